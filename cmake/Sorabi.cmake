@@ -1,0 +1,38 @@
+# Helpers shared by the folders.
+
+# sorabi_library(NAME SOURCES... [LIBS libs...]): a static library of one folder.
+function(sorabi_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# sorabi_test(NAME SOURCES... LIBS... [LABELS labels...] [XVFB] [TIMEOUT s]): one GoogleTest
+# executable registered with CTest. Label "core" marks tests that run in the sanitizer build
+# too. XVFB runs the test under a private X server.
+function(sorabi_test name)
+    cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} sorabi_test_main Qt6::Test)
+    target_compile_definitions(${name} PRIVATE
+        SORABI_BUILD_DIR="${CMAKE_BINARY_DIR}" SORABI_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        SORABI_TEST_TOOLS="${CMAKE_SOURCE_DIR}/tests/tools")
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    if(ARG_XVFB)
+        add_test(NAME ${name}
+                 COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    if(ARG_XVFB)
+        set(platform xcb)
+    else()
+        set(platform offscreen)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
+                         ENVIRONMENT "QT_QPA_PLATFORM=${platform}")
+endfunction()
