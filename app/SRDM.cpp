@@ -1,0 +1,196 @@
+#include "app/SRDM.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "app/RegKeys.h"
+#include "services/ComponentTranslator.h"
+#include "services/TextMark.h"
+
+namespace {
+
+QString defaultProgramFolder() {
+    const QString folder = QCoreApplication::applicationDirPath();
+    return folder.isEmpty() ? QDir::currentPath() : folder;
+}
+
+QSize primaryScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(1024, 768);
+}
+
+} // namespace
+
+TSRDM::TSRDM(Options options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)),
+      m_programFolder(m_options.programFolder.isEmpty() ? defaultProgramFolder()
+                                                        : m_options.programFolder),
+      m_store(m_options.settingsPath.isEmpty() ? TSettingsStore::defaultPath()
+                                               : m_options.settingsPath),
+      m_env(m_store), m_translator(m_programFolder + QStringLiteral("/locale"),
+                                   QStringLiteral("sorabi")) {}
+
+TSRDM::~TSRDM() { DataModuleDestroy(); }
+
+void TSRDM::applyStartupLanguage(const QString& stored) {
+    SetLanguage(ChooseStartupLanguage(stored, m_options.arguments, GetListOfLanguages()));
+}
+
+void TSRDM::SetLanguage(const QString& code) {
+    m_translator.UseLanguage(code);
+    // No catalogue knows the product name: a language we cannot show falls back to English.
+    const QString product = QStringLiteral("소라비");
+    if (_T(product) == product && Language().toUpper() != QLatin1String("KO-KR"))
+        m_translator.UseLanguage(QStringLiteral("en-US"));
+    m_env.StoreLanguage(code);
+}
+
+void TSRDM::TranslateComponent(QObject* root) const {
+    ComponentTranslator::TranslateComponent(root, [this](const QString& text) { return _T(text); });
+}
+
+void TSRDM::RetranslateComponent(QObject* root) const {
+    ComponentTranslator::RetranslateComponent(root,
+                                              [this](const QString& text) { return _T(text); });
+}
+
+void TSRDM::WriteFirstRunSettings(bool AReset) {
+    // The sound output's volume is not known before the audio engine exists.
+    m_env.WriteDefaultValues(1.0f);
+    m_env.WriteDefaultGeometry(primaryScreenSize());
+    if (AReset) {
+        FNowInitApp = true;
+        m_env.ReadEnvValue({});
+        for (auto [form, info] :
+             {std::pair{frControl, &FMyFormInfos.MainForm}, {frEQ, &FMyFormInfos.EQForm},
+              {frPL, &FMyFormInfos.PlayListForm}, {frMini, &FMyFormInfos.MiniForm},
+              {frLyrics, &FMyFormInfos.LyRicForm}})
+            ReadFormInfoFromReg(form, *info);
+        FNowInitApp = false;
+    }
+}
+
+void TSRDM::DataModuleCreate() {
+    // 1. First run: choose the language, then let the initialisation dialog write defaults.
+    if (!m_store.KeyExists(TRegRoot::HKEY_CURRENT_USER, RegKeys::Root)) {
+        applyStartupLanguage(
+            m_store.ReadRegString(TRegRoot::HKEY_CURRENT_USER, RegKeys::Option,
+                                  QStringLiteral("Language")));
+        if (m_options.runFirstRunDialog)
+            m_options.runFirstRunDialog(*this);
+        else
+            WriteFirstRunSettings(false);
+    }
+    // 2. Run-time state.
+    FNowInitApp = true;
+    FInitMode = imGen;
+    // 3. Owned objects.
+    FMusicExtList = QStringLiteral(".ape/.cda/.flac/.srl/.mod/.mp3/.mpga/.ogg/.s3m/.wav/.wma/"
+                                   ".pls/.m3u")
+                        .toUpper()
+                        .split(QLatin1Char('/'));
+    FMusicExtList.sort();
+    // 4. The start mode from the first argument.
+    FParamStr = m_options.arguments.value(0);
+    const QString first = FParamStr.trimmed();
+    if (first.compare(QLatin1String("/AddMusicList"), Qt::CaseInsensitive) == 0)
+        FInitMode = imContext1;
+    else if (first.compare(QLatin1String("/AddMuscListPlay"), Qt::CaseInsensitive) == 0)
+        FInitMode = imContext2;
+    // 5. Every setting.
+    TEnvSettings::ReadHooks hooks;
+    hooks.applyLanguage = [this](const QString& stored) { applyStartupLanguage(stored); };
+    m_env.ReadEnvValue(hooks);
+    // 6. Always on top is applied to the windows as they appear (applyAlwaysOnTop).
+    connect(&m_env, &TEnvSettings::alwaysOnTopChanged, this, [this] { applyAlwaysOnTop(); });
+    // 7. The idle title.
+    FScrollText = _T(N_("소라비"));
+    // 10. Window geometry.
+    ReadFormInfoFromReg(frControl, FMyFormInfos.MainForm);
+    ReadFormInfoFromReg(frEQ, FMyFormInfos.EQForm);
+    ReadFormInfoFromReg(frPL, FMyFormInfos.PlayListForm);
+    ReadFormInfoFromReg(frMini, FMyFormInfos.MiniForm);
+    ReadFormInfoFromReg(frLyrics, FMyFormInfos.LyRicForm);
+    // 12. The languages offered by the menus.
+    FLangList = GetListOfLanguages();
+}
+
+void TSRDM::applyAlwaysOnTop() {
+    if (!m_mainForm)
+        return;
+    const bool visible = m_mainForm->isVisible();
+    m_mainForm->setWindowFlag(Qt::WindowStaysOnTopHint, m_env.AlwaysOnTop());
+    if (visible)
+        m_mainForm->show();
+}
+
+void TSRDM::FormInit() {
+    FNowInitApp = true;
+    if (m_mainForm) {
+        const TMyFormInfo& main = FMyFormInfos.MainForm;
+        m_mainForm->setGeometry(main.Left, main.Top, main.Width, main.Height);
+        applyAlwaysOnTop();
+    }
+    FNowInitApp = false;
+}
+
+void TSRDM::ChangeFormSize(TSRFormRecord form, const TRectLTRB& rect) {
+    TMyFormInfo* info = nullptr;
+    switch (form) {
+    case frControl:
+        info = &FMyFormInfos.MainForm;
+        break;
+    case frPL:
+        info = &FMyFormInfos.PlayListForm;
+        break;
+    case frEQ:
+        info = &FMyFormInfos.EQForm;
+        break;
+    case frMini:
+        info = &FMyFormInfos.MiniForm;
+        break;
+    case frLyrics:
+        info = &FMyFormInfos.LyRicForm;
+        break;
+    default:
+        return;
+    }
+    info->Left = rect.Left;
+    info->Top = rect.Top;
+    info->Width = rect.Right;
+    info->Height = rect.Bottom;
+}
+
+void TSRDM::HandleCopyData(const QString& text) {
+    const QString command = text.trimmed();
+    if (command.compare(QLatin1String("Sorabi_RunEvent"), Qt::CaseInsensitive) == 0)
+        RestoreMainForm();
+    Q_EMIT copyDataHandled(text);
+}
+
+void TSRDM::RestoreMainForm() {
+    if (!m_mainForm)
+        return;
+    if (m_mainForm->isMinimized())
+        m_mainForm->showNormal();
+    m_mainForm->show();
+    m_mainForm->raise();
+    m_mainForm->activateWindow();
+}
+
+void TSRDM::DataModuleDestroy() {
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    if (m_mainForm) {
+        const QRect frame = m_mainForm->geometry();
+        m_env.WriteSizeToReg(RegKeys::MainControl,
+                             {frame.left(), frame.top(), frame.width(), frame.height()});
+        m_env.WriteVisibleToReg(RegKeys::MainControl, m_mainForm->isVisible());
+    }
+    m_env.WriteControlShowMode(m_env.ControlShowMode());
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+#include "app/AppTypes.h"
+#include "app/EnvSettings.h"
+#include "app/SettingsStore.h"
+#include "services/Translator.h"
+#include "skin/FormRecord.h"
+
+class QWidget;
+class TSRMainForm;
+
+// The data module: created first and destroyed last, it owns the parts of the running player
+// and offers the operations the windows call. Each concern lives in its own class; this one
+// wires them together and keeps the start-up and shutdown order.
+class TSRDM : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QString settingsPath;  // empty: the default store location
+        QString programFolder; // where Skins/ and locale/ are; empty: the executable's folder
+        QStringList arguments; // command-line arguments without the program name
+        // Runs the first-run dialog; returns when the defaults are written. Empty: write them
+        // at once without a dialog (tools and tests).
+        std::function<void(TSRDM&)> runFirstRunDialog;
+    };
+
+    explicit TSRDM(Options options, QObject* parent = nullptr);
+    ~TSRDM() override;
+
+    void DataModuleCreate();
+    // Called when the main window first shows.
+    void FormInit();
+    // The shutdown writes; safe to call more than once.
+    void DataModuleDestroy();
+
+    // Settings and the store.
+    TEnvSettings& Env() { return m_env; }
+    TSettingsStore& Store() { return m_store; }
+
+    // The first-run work of the initialisation dialog: defaults, then the default geometry.
+    // With AReset, every setting is read again afterwards.
+    void WriteFirstRunSettings(bool AReset);
+
+    // Translation.
+    QString _T(const QString& text) const { return m_translator.translate(text); }
+    QString Language() const { return m_translator.GetCurrentLanguage(); }
+    void SetLanguage(const QString& code);
+    QStringList GetListOfLanguages() const { return m_translator.GetListOfLanguages(); }
+    const QStringList& LangList() const { return FLangList; }
+    void TranslateComponent(QObject* root) const;
+    void RetranslateComponent(QObject* root) const;
+    TTranslator& Translator() { return m_translator; }
+
+    // Window geometry.
+    TMyFormInfos& MyFormInfos() { return FMyFormInfos; }
+    void ReadFormInfoFromReg(TSRFormRecord form, TMyFormInfo& info) {
+        m_env.ReadFormInfoFromReg(form, info);
+    }
+    void ChangeFormSize(TSRFormRecord form, const TRectLTRB& rect);
+
+    // Windows register here as they are created.
+    void SetMainForm(QWidget* form) { m_mainForm = form; }
+    QWidget* MainForm() const { return m_mainForm; }
+
+    // What reaches the running player from a second start.
+    void HandleCopyData(const QString& text);
+    void RestoreMainForm();
+
+    TInitMode InitMode() const { return FInitMode; }
+    QString ParamStr() const { return FParamStr; }
+    bool NowInitApp() const { return FNowInitApp; }
+    QString ScrollText() const { return FScrollText; }
+    QString ProgramFolder() const { return m_programFolder; }
+    const QStringList& MusicExtList() const { return FMusicExtList; }
+
+Q_SIGNALS:
+    void copyDataHandled(const QString& text);
+
+private:
+    void applyAlwaysOnTop();
+    void applyStartupLanguage(const QString& stored);
+
+    Options m_options;
+    QString m_programFolder;
+    TSettingsStore m_store;
+    TEnvSettings m_env;
+    TTranslator m_translator;
+    QStringList FLangList;
+    TMyFormInfos FMyFormInfos;
+    QStringList FMusicExtList;
+    QWidget* m_mainForm = nullptr;
+
+    bool FNowInitApp = false;
+    TInitMode FInitMode = imGen;
+    QString FParamStr;
+    QString FScrollText;
+    bool m_destroyed = false;
+};

@@ -1,0 +1,155 @@
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QtEndian>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr quint32 kMaxMessageBytes = 1024 * 1024;
+constexpr int kHeaderBytes = 5;
+
+// The folder is ours only if we own it and nobody else may enter it.
+bool isPrivateFolder(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 0077) == 0;
+}
+
+QByteArray encode(HandOff::Kind kind, const QString& text) {
+    QByteArray payload(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    payload.append(2, '\0');
+    QByteArray message(kHeaderBytes, '\0');
+    message[0] = char(kind);
+    qToBigEndian<quint32>(quint32(payload.size()), message.data() + 1);
+    return message + payload;
+}
+
+} // namespace
+
+namespace HandOff {
+
+QString runtimeFolder() {
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !QDir(base).exists())
+        base = QDir::tempPath();
+    const QString folder = base + QStringLiteral("/sorabi-") + QString::number(::getuid());
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    return isPrivateFolder(folder) ? folder : QString();
+}
+
+QString socketPath(const QString& instanceName) {
+    const QString folder = runtimeFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + instanceName + QStringLiteral(".sock");
+}
+
+bool send(const QString& instanceName, Kind kind, const QString& text, int timeoutMs) {
+    const QString path = socketPath(instanceName);
+    if (path.isEmpty())
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(qMin(timeoutMs, 2000)))
+        return false;
+    socket.write(encode(kind, text));
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (socket.bytesAvailable() < 1) {
+        const int left = timeoutMs - int(clock.elapsed());
+        if (left <= 0 || !socket.waitForReadyRead(left))
+            return false;
+    }
+    return true;
+}
+
+} // namespace HandOff
+
+TInstanceLock::TInstanceLock(QString instanceName) : m_name(std::move(instanceName)) {}
+
+TInstanceLock::~TInstanceLock() {
+    if (m_fd >= 0)
+        ::close(m_fd); // closing releases the lock
+}
+
+bool TInstanceLock::tryLock() {
+    if (m_fd >= 0)
+        return true;
+    const QString folder = HandOff::runtimeFolder();
+    if (folder.isEmpty())
+        return true; // no safe place for a lock: run rather than refuse to start
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + m_name + QStringLiteral(".lock"));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+THandOffServer::THandOffServer(QString instanceName, QObject* parent)
+    : QObject(parent), m_name(std::move(instanceName)) {
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            readFrom(socket);
+        }
+    });
+}
+
+bool THandOffServer::listen() {
+    const QString path = HandOff::socketPath(m_name);
+    if (path.isEmpty())
+        return false;
+    // We hold the instance lock, so a socket file left here is a crashed run's.
+    QLocalServer::removeServer(path);
+    return m_server.listen(path);
+}
+
+void THandOffServer::readFrom(QLocalSocket* socket) {
+    while (socket->bytesAvailable() >= kHeaderBytes) {
+        const QByteArray header = socket->peek(kHeaderBytes);
+        const auto kind = quint8(header[0]);
+        const quint32 size = qFromBigEndian<quint32>(header.constData() + 1);
+        if (size > kMaxMessageBytes || size % 2 != 0) {
+            socket->abort(); // not one of ours
+            return;
+        }
+        if (socket->bytesAvailable() < kHeaderBytes + qint64(size))
+            return;
+        socket->skip(kHeaderBytes);
+        const QByteArray payload = socket->read(size);
+        QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(payload.constData()),
+                                          payload.size() / 2);
+        // The string ends at its first NUL, as a C string would.
+        if (const auto nul = text.indexOf(QChar(0)); nul >= 0)
+            text.truncate(nul);
+        switch (kind) {
+        case HandOff::CopyData:
+            Q_EMIT copyDataReceived(text);
+            break;
+        case HandOff::ShellCommand:
+            Q_EMIT shellCommandReceived(text);
+            break;
+        case HandOff::Restore:
+            Q_EMIT restoreRequested();
+            break;
+        default:
+            break;
+        }
+        socket->write("\1", 1);
+        socket->flush();
+    }
+}

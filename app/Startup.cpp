@@ -1,0 +1,76 @@
+#include "app/Startup.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "app/SRDM.h"
+#include "app/SignalQuit.h"
+#include "app/SingleInstance.h"
+#include "options/Env_Init_Form.h"
+#include "services/TextMark.h"
+#include "windows/AppIcon.h"
+#include "windows/SRMainForm.h"
+
+namespace {
+
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// A second start hands its first argument to the running player and asks it to come to the
+// front. With no running main window to take it, it ends silently.
+int SecondStart(int argc, char** argv, const QString& instance, const QString& argument) {
+    QCoreApplication app(argc, argv);
+    if (HandOff::send(instance, HandOff::CopyData, argument))
+        HandOff::send(instance, HandOff::Restore, QString());
+    return 0;
+}
+
+void RunFirstRunDialog(TSRDM& dm) {
+    TEnv_Init_Form form([&dm](bool reset) { dm.WriteFirstRunSettings(reset); },
+                        [&dm](const QString& text) { return dm._T(text); });
+    form.RunInit(false);
+}
+
+} // namespace
+
+int RunSorabi(int argc, char** argv) {
+    const QStringList arguments = argumentsOf(argc, argv);
+    // The lock is named after the executable, as the instance name always was.
+    const QString instance = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
+    TInstanceLock lock(instance);
+    if (!lock.tryLock())
+        return SecondStart(argc, argv, instance, arguments.value(0));
+
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(SorabiIcon());
+    TSignalQuit quitOnSignal;
+    // A session that ends asks us to quit; the normal shutdown then saves everything.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+
+    TSRDM::Options options;
+    options.arguments = arguments;
+    options.runFirstRunDialog = RunFirstRunDialog;
+    TSRDM dm(options);
+    dm.DataModuleCreate();
+
+    TSRMainForm mainForm(dm);
+    dm.TranslateComponent(&mainForm);
+    dm.SetMainForm(&mainForm);
+    QObject::connect(&mainForm, &TSRMainForm::firstShown, &dm, &TSRDM::FormInit);
+
+    THandOffServer handOff(instance);
+    QObject::connect(&handOff, &THandOffServer::copyDataReceived, &dm, &TSRDM::HandleCopyData);
+    QObject::connect(&handOff, &THandOffServer::restoreRequested, &dm, &TSRDM::RestoreMainForm);
+    handOff.listen();
+
+    mainForm.show();
+    const int status = app.exec();
+    dm.DataModuleDestroy();
+    return status;
+}
