@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -122,30 +124,45 @@ void TSettingsStore::closeDb() {
     m_db = nullptr;
 }
 
-bool TSettingsStore::openFile() {
+// SQLITE_OK, or the error that stopped the opening. Busy and locked answers come from another
+// process setting up the same file and are waited out.
+int TSettingsStore::openFile() {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    if (sqlite3_open_v2(m_path.toUtf8().constData(), &m_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        closeDb();
-        return false;
-    }
+    int status = sqlite3_open_v2(m_path.toUtf8().constData(), &m_db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                                 nullptr);
+    if (status != SQLITE_OK)
+        return status;
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-                           "PRAGMA foreign_keys=ON;",
-                     nullptr, nullptr, nullptr) != SQLITE_OK)
-        return false;
-    Statement check(m_db, "PRAGMA quick_check");
-    if (check.step() != SQLITE_ROW || check.text(0) != QLatin1String("ok"))
-        return false;
-    return sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        status = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                                    "PRAGMA foreign_keys=ON;",
+                              nullptr, nullptr, nullptr);
+        if (status == SQLITE_OK) {
+            Statement check(m_db, "PRAGMA quick_check");
+            status = check.step();
+            if (status == SQLITE_ROW)
+                status = check.text(0) == QLatin1String("ok") ? SQLITE_OK : SQLITE_CORRUPT;
+        }
+        if (status == SQLITE_OK)
+            status = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
+        if ((status & 0xff) != SQLITE_BUSY && (status & 0xff) != SQLITE_LOCKED)
+            return status;
+        QThread::msleep(20);
+    } while (clock.elapsed() < kBusyTimeoutMs);
+    return status;
 }
 
 void TSettingsStore::open() {
-    if (openFile())
+    const int status = openFile();
+    if (status == SQLITE_OK)
         return;
-    // Not a database (or a damaged one): keep it for the user, start afresh.
     closeDb();
+    // Only a file that is not a database, or a damaged one, is set aside; the user keeps it.
+    if ((status & 0xff) != SQLITE_NOTADB && (status & 0xff) != SQLITE_CORRUPT)
+        return;
     if (QFileInfo::exists(m_path)) {
         m_movedAside = m_path + QStringLiteral(".corrupt-") +
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -153,7 +170,7 @@ void TSettingsStore::open() {
         QFile::remove(m_path + QStringLiteral("-wal"));
         QFile::remove(m_path + QStringLiteral("-shm"));
     }
-    if (!openFile())
+    if (openFile() != SQLITE_OK)
         closeDb();
 }
 

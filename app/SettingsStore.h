@@ -59,7 +59,7 @@ public:
 
 private:
     void open();
-    bool openFile();
+    int openFile();
     void closeDb();
     qint64 ensureKey(const QString& fullPath);
     qint64 findKey(const QString& fullPath);

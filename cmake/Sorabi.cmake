@@ -15,9 +15,6 @@ function(sorabi_test name)
     cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} sorabi_test_main Qt6::Test)
-    target_compile_definitions(${name} PRIVATE
-        SORABI_BUILD_DIR="${CMAKE_BINARY_DIR}" SORABI_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-        SORABI_TEST_TOOLS="${CMAKE_SOURCE_DIR}/tests/tools")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     if(ARG_XVFB)
         add_test(NAME ${name}

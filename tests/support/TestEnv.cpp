@@ -8,11 +8,11 @@ namespace sorabi::test {
 QString testHome() { return qEnvironmentVariable("SORABI_TEST_HOME"); }
 
 QString buildPath(const QString& relative) {
-    return QDir(QStringLiteral(SORABI_BUILD_DIR)).filePath(relative);
+    return QDir(QString::fromUtf8(SORABI_BUILD_DIR)).filePath(relative);
 }
 
 QString sourcePath(const QString& relative) {
-    return QDir(QStringLiteral(SORABI_SOURCE_DIR)).filePath(relative);
+    return QDir(QString::fromUtf8(SORABI_SOURCE_DIR)).filePath(relative);
 }
 
 int runProgram(const QString& program, const QStringList& args, QByteArray* out, int timeoutMs) {

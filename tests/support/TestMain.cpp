@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("SORABI_AUDIO_OUTPUT"))
         qputenv("SORABI_AUDIO_OUTPUT", "null");
 
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Fails when a Korean text of the program has no English translation.
+
+Every string literal in the sources that contains Hangul must pass through _T or N_ (so it is
+extracted into the catalogue template), and every extracted text must have a finished
+translation in locale/en-US.po.
+"""
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+HANGUL = re.compile(r"[\uac00-\ud7a3\u1100-\u11ff\u3130-\u318f]")
+LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+SOURCE_DIRS = ["app", "audio", "skin", "windows", "options", "services", "tools"]
+
+
+def po_entries(path):
+    """msgid -> (msgstr, fuzzy) of a .po or .pot file."""
+    entries, msgid, msgstr, fuzzy, field = {}, None, None, False, None
+
+    def flush():
+        if msgid is not None:
+            entries[msgid] = (msgstr or "", fuzzy)
+
+    for line in Path(path).read_text(encoding="utf-8").splitlines():
+        line = line.strip()
+        if line.startswith("#,"):
+            fuzzy = "fuzzy" in line
+        elif line.startswith("msgid "):
+            flush()
+            msgid, msgstr, field = unquote(line[6:]), None, "id"
+        elif line.startswith("msgstr "):
+            msgstr, field = unquote(line[7:]), "str"
+        elif line.startswith('"'):
+            if field == "id":
+                msgid += unquote(line)
+            elif field == "str":
+                msgstr += unquote(line)
+        elif not line:
+            flush()
+            msgid, msgstr, fuzzy, field = None, None, False, None
+    flush()
+    return entries
+
+
+def unquote(text):
+    return bytes(text.strip()[1:-1], "utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8")
+
+
+def main():
+    root = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent
+    with tempfile.TemporaryDirectory() as tmp:
+        pot = Path(tmp) / "sorabi.pot"
+        subprocess.run([str(root / "tools/extract_messages.sh"), str(root), str(pot)],
+                       check=True, stderr=subprocess.DEVNULL)
+        extracted = set(po_entries(pot)) - {""}
+    english = po_entries(root / "locale/en-US.po")
+
+    problems = []
+    for directory in SOURCE_DIRS:
+        for path in sorted((root / directory).rglob("*")):
+            if path.suffix not in (".cpp", ".h"):
+                continue
+            text = path.read_text(encoding="utf-8", errors="replace")
+            for number, line in enumerate(text.splitlines(), 1):
+                if line.lstrip().startswith("//"):
+                    continue
+                for match in LITERAL.finditer(line):
+                    literal = match.group(1)
+                    if HANGUL.search(literal) and literal not in extracted:
+                        problems.append(f"{path.relative_to(root)}:{number}: not marked for "
+                                        f"translation: \"{literal}\"")
+    for msgid in sorted(extracted):
+        translation, fuzzy = english.get(msgid, ("", False))
+        if not translation or fuzzy:
+            problems.append(f"locale/en-US.po: no English for \"{msgid}\"")
+    for problem in problems:
+        print(problem)
+    print(f"{len(extracted)} texts checked, {len(problems)} problems")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
