@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// Names a window in the window operations of the data module (geometry, skin painting).
+// Names a window in the data module's window operations (ShowOptionForm, ChangeFormSize,
+// DrawSkinData, LoadSkins). Ordinals are fixed: they are stored and compared as numbers.
 enum TSRFormRecord : std::uint8_t {
     frNone,
     frControl,
@@ -11,5 +12,5 @@ enum TSRFormRecord : std::uint8_t {
     frMini,
     frLyrics,
     frAlphaLyrics,
-    frEnv
+    frEnv,
 };

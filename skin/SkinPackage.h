@@ -1,0 +1,43 @@
+#pragma once
+
+#include "skin/PeResources.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// A skin package: descriptors (resources of type "XML") and sheets (bitmap resources) read by
+// name without regard to case. Two containers hold the same resources:
+// - a resource-only PE module, e.g. Skins/SRSkin_No1.dll;
+// - a folder with one file per resource: "<name>.xml" for a descriptor, "<name>.bmp" (a
+//   whole .bmp file) for a sheet, e.g. Control_xml.xml and Control_bmp.bmp.
+class TSkinPackage {
+public:
+    static constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
+
+    // Opens a module file or a folder. On failure returns false, sets *error and is closed.
+    bool open(const QString& path, QString* error);
+    void close();
+    bool isOpen() const { return m_open; }
+    QString path() const { return m_path; }
+
+    bool readXml(const QString& name, QByteArray* out, QString* error) const;
+    bool readBitmap(const QString& name, QImage* out, QString* error) const;
+
+    // Names of the descriptors and of the sheets, as the container spells them.
+    QStringList xmlNames() const;
+    QStringList bitmapNames() const;
+
+private:
+    bool readFolderFile(const QString& name, const QString& suffix, QByteArray* out,
+                        QString* error) const;
+    QStringList folderNames(const QString& suffix) const;
+
+    bool m_open = false;
+    bool m_folder = false;
+    QString m_path;
+    TPeResources m_module;
+    QHash<QString, QString> m_files; // upper-case file name -> file name, folder only
+};
