@@ -1,0 +1,110 @@
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "app/RegKeys.h"
+#include "app/SRDM.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+constexpr auto HKCU = TRegRoot::HKEY_CURRENT_USER;
+
+class DataModuleTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString settings() const { return dir.filePath(QStringLiteral("settings.db")); }
+
+    // A data module over this test's store, with the build tree's catalogues.
+    std::unique_ptr<TSRDM> makeModule(QStringList arguments = {}) {
+        TSRDM::Options options;
+        options.settingsPath = settings();
+        options.programFolder = sorabi::test::buildPath(QString());
+        options.arguments = std::move(arguments);
+        options.runFirstRunDialog = [this](TSRDM& dm) {
+            ++firstRuns;
+            dm.WriteFirstRunSettings(false);
+        };
+        return std::make_unique<TSRDM>(options);
+    }
+    int firstRuns = 0;
+};
+} // namespace
+
+TEST_F(DataModuleTest, FirstStartRunsTheInitialisationOnceAndReadsItsValues) {
+    {
+        auto dm = makeModule();
+        dm->DataModuleCreate();
+        EXPECT_EQ(firstRuns, 1);
+        EXPECT_TRUE(dm->Env().UpdateInform());
+        EXPECT_EQ(dm->MyFormInfos().MainForm.Width, 341);
+        EXPECT_TRUE(dm->MyFormInfos().EQForm.Visible);
+        EXPECT_EQ(dm->MyFormInfos().MiniForm.Height, 44);
+        EXPECT_EQ(dm->InitMode(), imGen);
+        EXPECT_TRUE(dm->NowInitApp());
+        EXPECT_TRUE(dm->MusicExtList().contains(QStringLiteral(".MP3")));
+    }
+    auto again = makeModule();
+    again->DataModuleCreate();
+    EXPECT_EQ(firstRuns, 1);
+}
+
+TEST_F(DataModuleTest, StartModesFromTheFirstArgument) {
+    const struct {
+        QString argument;
+        TInitMode mode;
+    } cases[] = {{QStringLiteral("/addmusiclist"), imContext1},
+                 {QStringLiteral(" /AddMuscListPlay "), imContext2},
+                 {QStringLiteral("/tmp/song.mp3"), imGen}};
+    for (const auto& c : cases) {
+        auto dm = makeModule({c.argument});
+        dm->DataModuleCreate();
+        EXPECT_EQ(dm->InitMode(), c.mode) << c.argument.toStdString();
+        EXPECT_EQ(dm->ParamStr(), c.argument);
+    }
+}
+
+TEST_F(DataModuleTest, UnknownStoredLanguageFallsBackToEnglishButStaysStored) {
+    {
+        TSettingsStore store(settings());
+        store.WriteRegString(HKCU, RegKeys::Option, QStringLiteral("Language"), QStringLiteral("fr-FR"));
+    }
+    auto dm = makeModule();
+    dm->DataModuleCreate();
+    EXPECT_EQ(dm->Language(), QStringLiteral("en-US"));
+    EXPECT_EQ(dm->_T(QStringLiteral("소라비")), QStringLiteral("Sorabi"));
+    EXPECT_EQ(dm->ScrollText(), QStringLiteral("Sorabi"));
+    EXPECT_EQ(dm->Store().ReadRegString(HKCU, RegKeys::Option, QStringLiteral("Language")),
+              QStringLiteral("fr-FR"));
+}
+
+TEST_F(DataModuleTest, LanguageArgumentOverridesTheStoredOne) {
+    {
+        TSettingsStore store(settings());
+        store.WriteRegString(HKCU, RegKeys::Option, QStringLiteral("Language"), QStringLiteral("ko-KR"));
+    }
+    auto korean = makeModule();
+    korean->DataModuleCreate();
+    EXPECT_EQ(korean->_T(QStringLiteral("소라비")), QStringLiteral("소라비"));
+    korean.reset();
+
+    auto english = makeModule({QStringLiteral("en_US")});
+    english->DataModuleCreate();
+    EXPECT_EQ(english->_T(QStringLiteral("소라비")), QStringLiteral("Sorabi"));
+    EXPECT_TRUE(english->LangList().contains(QStringLiteral("en-us")));
+    EXPECT_EQ(english->LangList().last(), QStringLiteral("ko-KR"));
+}
+
+TEST_F(DataModuleTest, ShutdownStoresTheMainWindowPlaceAndControlMode) {
+    auto dm = makeModule();
+    dm->DataModuleCreate();
+    QWidget main;
+    dm->SetMainForm(&main);
+    main.setGeometry(120, 80, 400, 167);
+    dm->DataModuleDestroy();
+    TMyFormInfo info;
+    dm->ReadFormInfoFromReg(frControl, info);
+    EXPECT_EQ(info.Left, 120);
+    EXPECT_EQ(info.Top, 80);
+    EXPECT_EQ(info.Width, 400);
+    EXPECT_TRUE(dm->Store().ValueExists(HKCU, RegKeys::User, QStringLiteral("ControlShowMode")));
+}
