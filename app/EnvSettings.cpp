@@ -1,9 +1,9 @@
 #include "app/EnvSettings.h"
 
-#include <QtMath>
-
 #include "app/RegKeys.h"
 #include "app/SettingsStore.h"
+
+#include <QtMath>
 
 namespace {
 constexpr auto HKCU = TRegRoot::HKEY_CURRENT_USER;
@@ -11,7 +11,9 @@ constexpr int kMinWidth = 341;
 constexpr int kMinHeight = 167;
 constexpr int kMiniMinHeight = 44;
 
-QString hotKeyName(int number) { return QStringLiteral("HotKey") + QString::number(number); }
+QString hotKeyName(int number) {
+    return QStringLiteral("HotKey") + QString::number(number);
+}
 
 QString formKeyName(TSRFormRecord form) {
     switch (form) {
@@ -72,7 +74,8 @@ void TEnvSettings::ReadEnvValue(const ReadHooks& hooks) {
     FUseHotKey = readBool(HotKey, QStringLiteral("UseHotKey"));
     FDoubleClickPlayType =
         TDoubleClickPlayType(readInteger(Etc, QStringLiteral("DoublcClickPlayType")));
-    FSavePlayListRecord = TSavePlayListRecord(readInteger(Etc, QStringLiteral("SavePlayListRecord")));
+    FSavePlayListRecord =
+        TSavePlayListRecord(readInteger(Etc, QStringLiteral("SavePlayListRecord")));
     FOpenDialogPos = readBool(Common, QStringLiteral("OpenDialogPos"));
     FMusicRepeatType = readInteger(User, QStringLiteral("MusicRepeatType"));
     FMusicPlayType = readInteger(User, QStringLiteral("MusicPlayType"));

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/AppTypes.h"
+#include "skin/FormRecord.h"
+
 #include <QDate>
 #include <QObject>
 #include <QSize>
 #include <functional>
-
-#include "app/AppTypes.h"
-#include "skin/FormRecord.h"
 
 class TSettingsStore;
 

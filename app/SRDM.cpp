@@ -1,15 +1,16 @@
 #include "app/SRDM.h"
 
+#include "app/RegKeys.h"
+#include "options/AutostartEntry.h"
+#include "services/ComponentTranslator.h"
+#include "services/TextMark.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-
-#include "app/RegKeys.h"
-#include "services/ComponentTranslator.h"
-#include "services/TextMark.h"
 
 namespace {
 
@@ -31,10 +32,12 @@ TSRDM::TSRDM(Options options, QObject* parent)
                                                         : m_options.programFolder),
       m_store(m_options.settingsPath.isEmpty() ? TSettingsStore::defaultPath()
                                                : m_options.settingsPath),
-      m_env(m_store), m_translator(m_programFolder + QStringLiteral("/locale"),
-                                   QStringLiteral("sorabi")) {}
+      m_env(m_store),
+      m_translator(m_programFolder + QStringLiteral("/locale"), QStringLiteral("sorabi")) {}
 
-TSRDM::~TSRDM() { DataModuleDestroy(); }
+TSRDM::~TSRDM() {
+    DataModuleDestroy();
+}
 
 void TSRDM::applyStartupLanguage(const QString& stored) {
     SetLanguage(ChooseStartupLanguage(stored, m_options.arguments, GetListOfLanguages()));
@@ -65,10 +68,11 @@ void TSRDM::WriteFirstRunSettings(bool AReset) {
     if (AReset) {
         FNowInitApp = true;
         m_env.ReadEnvValue({});
-        for (auto [form, info] :
-             {std::pair{frControl, &FMyFormInfos.MainForm}, {frEQ, &FMyFormInfos.EQForm},
-              {frPL, &FMyFormInfos.PlayListForm}, {frMini, &FMyFormInfos.MiniForm},
-              {frLyrics, &FMyFormInfos.LyRicForm}})
+        for (auto [form, info] : {std::pair{frControl, &FMyFormInfos.MainForm},
+                                  {frEQ, &FMyFormInfos.EQForm},
+                                  {frPL, &FMyFormInfos.PlayListForm},
+                                  {frMini, &FMyFormInfos.MiniForm},
+                                  {frLyrics, &FMyFormInfos.LyRicForm}})
             ReadFormInfoFromReg(form, *info);
         FNowInitApp = false;
     }
@@ -77,9 +81,8 @@ void TSRDM::WriteFirstRunSettings(bool AReset) {
 void TSRDM::DataModuleCreate() {
     // 1. First run: choose the language, then let the initialisation dialog write defaults.
     if (!m_store.KeyExists(TRegRoot::HKEY_CURRENT_USER, RegKeys::Root)) {
-        applyStartupLanguage(
-            m_store.ReadRegString(TRegRoot::HKEY_CURRENT_USER, RegKeys::Option,
-                                  QStringLiteral("Language")));
+        applyStartupLanguage(m_store.ReadRegString(TRegRoot::HKEY_CURRENT_USER, RegKeys::Option,
+                                                   QStringLiteral("Language")));
         if (m_options.runFirstRunDialog)
             m_options.runFirstRunDialog(*this);
         else
@@ -107,6 +110,12 @@ void TSRDM::DataModuleCreate() {
     m_env.ReadEnvValue(hooks);
     // 6. Always on top is applied to the windows as they appear (applyAlwaysOnTop).
     connect(&m_env, &TEnvSettings::alwaysOnTopChanged, this, [this] { applyAlwaysOnTop(); });
+    connect(&m_env, &TEnvSettings::runWinLoginChanged, this, [](bool on) {
+        if (on)
+            AutostartEntry::write(QCoreApplication::applicationFilePath());
+        else
+            AutostartEntry::remove();
+    });
     // 7. The idle title.
     FScrollText = _T(N_("소라비"));
     // 10. Window geometry.

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QObject>
-#include <QStringList>
-#include <memory>
-
 #include "app/AppTypes.h"
 #include "app/EnvSettings.h"
 #include "app/SettingsStore.h"
 #include "services/Translator.h"
 #include "skin/FormRecord.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
 
 class QWidget;
 class TSRMainForm;

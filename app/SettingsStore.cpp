@@ -3,10 +3,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 #include <sqlite3.h>
 
 namespace {
@@ -77,7 +77,9 @@ private:
     bool m_committed = false;
 };
 
-QString fold(const QString& text) { return text.toCaseFolded(); }
+QString fold(const QString& text) {
+    return text.toCaseFolded();
+}
 
 QString fullKeyPath(TRegRoot root, const QString& key) {
     QString path = key;
@@ -110,9 +112,13 @@ CREATE TABLE IF NOT EXISTS reg_values(
 
 } // namespace
 
-TSettingsStore::TSettingsStore(QString path) : m_path(std::move(path)) { open(); }
+TSettingsStore::TSettingsStore(QString path) : m_path(std::move(path)) {
+    open();
+}
 
-TSettingsStore::~TSettingsStore() { closeDb(); }
+TSettingsStore::~TSettingsStore() {
+    closeDb();
+}
 
 QString TSettingsStore::defaultPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -137,8 +143,9 @@ int TSettingsStore::openFile() {
     QElapsedTimer clock;
     clock.start();
     do {
-        status = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-                                    "PRAGMA foreign_keys=ON;",
+        status = sqlite3_exec(m_db,
+                              "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                              "PRAGMA foreign_keys=ON;",
                               nullptr, nullptr, nullptr);
         if (status == SQLITE_OK) {
             Statement check(m_db, "PRAGMA quick_check");

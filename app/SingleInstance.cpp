@@ -46,7 +46,8 @@ QString runtimeFolder() {
 
 QString socketPath(const QString& instanceName) {
     const QString folder = runtimeFolder();
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + instanceName + QStringLiteral(".sock");
+    return folder.isEmpty() ? QString()
+                            : folder + QLatin1Char('/') + instanceName + QStringLiteral(".sock");
 }
 
 bool send(const QString& instanceName, Kind kind, const QString& text, int timeoutMs) {
@@ -85,7 +86,8 @@ bool TInstanceLock::tryLock() {
     const QString folder = HandOff::runtimeFolder();
     if (folder.isEmpty())
         return true; // no safe place for a lock: run rather than refuse to start
-    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + m_name + QStringLiteral(".lock"));
+    const QByteArray path =
+        QFile::encodeName(folder + QLatin1Char('/') + m_name + QStringLiteral(".lock"));
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return true;

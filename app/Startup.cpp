@@ -1,9 +1,5 @@
 #include "app/Startup.h"
 
-#include <QApplication>
-#include <QFileInfo>
-#include <QMessageBox>
-
 #include "app/SRDM.h"
 #include "app/SignalQuit.h"
 #include "app/SingleInstance.h"
@@ -11,6 +7,10 @@
 #include "services/TextMark.h"
 #include "windows/AppIcon.h"
 #include "windows/SRMainForm.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "options/Env_Init_Form.h"
 
+#include "services/ComponentTranslator.h"
+#include "services/TextMark.h"
+#include "windows/AppIcon.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
-
-#include "services/ComponentTranslator.h"
-#include "services/TextMark.h"
-#include "windows/AppIcon.h"
 
 TEnv_Init_Form::TEnv_Init_Form(Work work, const Translate& translate, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),

@@ -12,8 +12,12 @@ namespace {
 
 constexpr char kUntranslated[] = "sorabiUntranslated";
 
-QByteArray originalKey(const char* property) { return QByteArray("sorabiMsgid_") + property; }
-QByteArray shownKey(const char* property) { return QByteArray("sorabiShown_") + property; }
+QByteArray originalKey(const char* property) {
+    return QByteArray("sorabiMsgid_") + property;
+}
+QByteArray shownKey(const char* property) {
+    return QByteArray("sorabiShown_") + property;
+}
 
 bool isExcluded(const QObject* object, const char* property) {
     return object->property(kUntranslated).toStringList().contains(QLatin1String(property));

@@ -93,8 +93,8 @@ QString MoCatalog::lookup(const QString& msgid) const {
 }
 
 bool MoCatalog::declaresUtf8Charset() const {
-    static const QRegularExpression charset(
-        QStringLiteral("^Content-Type:.*charset\\s*=\\s*utf-8"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    static const QRegularExpression charset(QStringLiteral("^Content-Type:.*charset\\s*=\\s*utf-8"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::MultilineOption);
     return charset.match(m_header).hasMatch();
 }

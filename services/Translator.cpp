@@ -50,8 +50,8 @@ void TTranslator::UseLanguage(const QString& code) {
         m_off = true;
         if (m_onCharsetProblem)
             m_onCharsetProblem(QStringLiteral("Localization problem"),
-                               QStringLiteral("The translation for the language code ") +
-                                   m_inUse + QStringLiteral(" (in ") + QDir::toNativeSeparators(path) +
+                               QStringLiteral("The translation for the language code ") + m_inUse +
+                                   QStringLiteral(" (in ") + QDir::toNativeSeparators(path) +
                                    QStringLiteral(") does not have charset=utf-8 in its "
                                                   "Content-Type. Translations are turned off."));
     }

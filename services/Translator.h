@@ -1,11 +1,11 @@
 #pragma once
 
+#include "services/MoCatalog.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
-
-#include "services/MoCatalog.h"
 
 // Looks texts up in the catalogue of one domain for the language in use. Catalogues live at
 // <locale>/<code>/<domain>.mo, with the folder of the two-letter language as fall-back.
@@ -16,7 +16,9 @@ public:
 
     TTranslator(QString localeDir, QString domain);
 
-    void setCharsetProblemHandler(CharsetProblem handler) { m_onCharsetProblem = std::move(handler); }
+    void setCharsetProblemHandler(CharsetProblem handler) {
+        m_onCharsetProblem = std::move(handler);
+    }
 
     // Selects a language by code ("en-US", "en_US" or "" for the system's language).
     void UseLanguage(const QString& code);

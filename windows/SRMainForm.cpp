@@ -1,10 +1,10 @@
 #include "windows/SRMainForm.h"
 
+#include "services/TextMark.h"
+
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-#include "services/TextMark.h"
 
 TSRMainForm::TSRMainForm(TSRDM& dm, QWidget* parent) : QWidget(parent), m_dm(dm) {
     setObjectName(QStringLiteral("SRMainForm"));

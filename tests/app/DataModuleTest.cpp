@@ -1,10 +1,13 @@
+#include "app/RegKeys.h"
+#include "app/SRDM.h"
+#include "options/AutostartEntry.h"
+#include "tests/support/TestEnv.h"
+
+#include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
-
-#include "app/RegKeys.h"
-#include "app/SRDM.h"
-#include "tests/support/TestEnv.h"
 
 namespace {
 constexpr auto HKCU = TRegRoot::HKEY_CURRENT_USER;
@@ -66,7 +69,8 @@ TEST_F(DataModuleTest, StartModesFromTheFirstArgument) {
 TEST_F(DataModuleTest, UnknownStoredLanguageFallsBackToEnglishButStaysStored) {
     {
         TSettingsStore store(settings());
-        store.WriteRegString(HKCU, RegKeys::Option, QStringLiteral("Language"), QStringLiteral("fr-FR"));
+        store.WriteRegString(HKCU, RegKeys::Option, QStringLiteral("Language"),
+                             QStringLiteral("fr-FR"));
     }
     auto dm = makeModule();
     dm->DataModuleCreate();
@@ -80,7 +84,8 @@ TEST_F(DataModuleTest, UnknownStoredLanguageFallsBackToEnglishButStaysStored) {
 TEST_F(DataModuleTest, LanguageArgumentOverridesTheStoredOne) {
     {
         TSettingsStore store(settings());
-        store.WriteRegString(HKCU, RegKeys::Option, QStringLiteral("Language"), QStringLiteral("ko-KR"));
+        store.WriteRegString(HKCU, RegKeys::Option, QStringLiteral("Language"),
+                             QStringLiteral("ko-KR"));
     }
     auto korean = makeModule();
     korean->DataModuleCreate();
@@ -107,4 +112,27 @@ TEST_F(DataModuleTest, ShutdownStoresTheMainWindowPlaceAndControlMode) {
     EXPECT_EQ(info.Top, 80);
     EXPECT_EQ(info.Width, 400);
     EXPECT_TRUE(dm->Store().ValueExists(HKCU, RegKeys::User, QStringLiteral("ControlShowMode")));
+}
+
+TEST_F(DataModuleTest, RunAtLogInWritesAndRemovesTheAutostartEntry) {
+    auto dm = makeModule();
+    dm->DataModuleCreate();
+    const QString entry = AutostartEntry::path();
+    EXPECT_TRUE(entry.startsWith(sorabi::test::testHome()));
+    dm->Env().SetRunWinLogin(true);
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") + QCoreApplication::applicationFilePath()));
+    dm->Env().SetRunWinLogin(false);
+    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_FALSE(dm->Store().ReadRegBool(TRegRoot::HKEY_CURRENT_USER, RegKeys::Common,
+                                         QStringLiteral("RunWinLogin")));
+}
+
+TEST(AutostartEntryTest, ExecQuotingFollowsTheDesktopEntryRules) {
+    EXPECT_EQ(AutostartEntry::quoteExec(QStringLiteral("/opt/so rabi/sorabi")),
+              QStringLiteral("\"/opt/so rabi/sorabi\""));
+    EXPECT_EQ(AutostartEntry::quoteExec(QStringLiteral("/a$b\"c\\d%e")),
+              QStringLiteral("\"/a\\\\$b\\\\\"c\\\\\\\\d%%e\""));
 }

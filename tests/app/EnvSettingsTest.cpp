@@ -1,10 +1,11 @@
+#include "app/EnvSettings.h"
+
+#include "app/RegKeys.h"
+#include "app/SettingsStore.h"
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include "app/EnvSettings.h"
-#include "app/RegKeys.h"
-#include "app/SettingsStore.h"
 
 namespace {
 constexpr auto HKCU = TRegRoot::HKEY_CURRENT_USER;
@@ -79,7 +80,7 @@ TEST_F(EnvSettingsTest, FormInfoClamps) {
         int left, top, width, height;
         TMyFormInfo expected;
     } cases[] = {
-        {frControl, 0, -5, 200, 100, {false, 7, 7, 341, 167}},  // keeps the previous place
+        {frControl, 0, -5, 200, 100, {false, 7, 7, 341, 167}}, // keeps the previous place
         {frControl, 10, 20, 500, 300, {false, 10, 20, 500, 300}},
         {frControl, 10, 20, 341, 167, {false, 10, 20, 341, 167}},
     };
@@ -127,7 +128,8 @@ TEST_F(EnvSettingsTest, WritesGoThroughAtOnceWithTheirSideEffects) {
 }
 
 TEST_F(EnvSettingsTest, ReadEnvValueAppliesInOrderAndRegistersHotKeysOnlyWhenOn) {
-    store.WriteRegString(HKCU, RegKeys::Option, QStringLiteral("Language"), QStringLiteral("en-US"));
+    store.WriteRegString(HKCU, RegKeys::Option, QStringLiteral("Language"),
+                         QStringLiteral("en-US"));
     store.WriteRegInteger(HKCU, RegKeys::User, QStringLiteral("MusicRepeatType"), 1);
     store.WriteRegInteger(HKCU, RegKeys::User, QStringLiteral("MusicPlayType"), 2);
     store.WriteRegFloat(HKCU, RegKeys::User, QStringLiteral("PanPos"), -0.25);
@@ -144,8 +146,8 @@ TEST_F(EnvSettingsTest, ReadEnvValueAppliesInOrderAndRegistersHotKeysOnlyWhenOn)
         calls << QStringLiteral("hotkey %1 %2").arg(number).arg(key);
     };
     env.ReadEnvValue(hooks);
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("language en-US"),
-                                  QStringLiteral("player 1 2 -0.25")}));
+    EXPECT_EQ(calls,
+              (QStringList{QStringLiteral("language en-US"), QStringLiteral("player 1 2 -0.25")}));
     EXPECT_EQ(env.OnEQIndex(), 99);
 
     store.WriteRegBool(HKCU, RegKeys::HotKey, QStringLiteral("UseHotKey"), true);

@@ -1,11 +1,12 @@
+#include "app/SettingsStore.h"
+
+#include "tests/support/TestEnv.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include "app/SettingsStore.h"
-#include "tests/support/TestEnv.h"
 
 namespace {
 constexpr auto HKCU = TRegRoot::HKEY_CURRENT_USER;
@@ -78,8 +79,9 @@ TEST_F(SettingsStoreTest, ValueNamesKeepFirstWrittenOrder) {
     for (const char* name : {"z.mp3", "a.mp3", "m.mp3"})
         store.WriteRegString(HKCU, key, QString::fromLatin1(name), QString());
     store.WriteRegString(HKCU, key, QStringLiteral("A.MP3"), QStringLiteral("again"));
-    EXPECT_EQ(store.ValueNames(HKCU, key),
-              (QStringList{QStringLiteral("z.mp3"), QStringLiteral("a.mp3"), QStringLiteral("m.mp3")}));
+    EXPECT_EQ(
+        store.ValueNames(HKCU, key),
+        (QStringList{QStringLiteral("z.mp3"), QStringLiteral("a.mp3"), QStringLiteral("m.mp3")}));
 }
 
 TEST_F(SettingsStoreTest, DeleteKeyRemovesSubKeysAndValuesOnly) {
@@ -87,8 +89,8 @@ TEST_F(SettingsStoreTest, DeleteKeyRemovesSubKeysAndValuesOnly) {
     store.WriteRegInteger(HKCU, QStringLiteral("SoftWare\\Sorabi\\User\\MainControl"),
                           QStringLiteral("Left"), 5);
     store.WriteRegInteger(HKCU, QStringLiteral("SoftWare\\Sorabi\\User"), QStringLiteral("X"), 1);
-    store.WriteRegInteger(HKCU, QStringLiteral("SoftWare\\Sorabi\\UserOther"),
-                          QStringLiteral("Y"), 2);
+    store.WriteRegInteger(HKCU, QStringLiteral("SoftWare\\Sorabi\\UserOther"), QStringLiteral("Y"),
+                          2);
     store.DeleteKey(HKCU, QStringLiteral("softWARE\\sorabi\\user"));
     EXPECT_FALSE(store.KeyExists(HKCU, QStringLiteral("SoftWare\\Sorabi\\User")));
     EXPECT_FALSE(store.KeyExists(HKCU, QStringLiteral("SoftWare\\Sorabi\\User\\MainControl")));
@@ -123,7 +125,8 @@ TEST_F(SettingsStoreTest, AFileThatIsNotADatabaseIsMovedAsideAndReplaced) {
     EXPECT_EQ(kept.readAll(), QByteArray(8192, 'x'));
     EXPECT_FALSE(store.KeyExists(HKCU, QStringLiteral("SoftWare\\Sorabi")));
     store.WriteRegInteger(HKCU, QStringLiteral("SoftWare\\Sorabi"), QStringLiteral("V"), 3);
-    EXPECT_EQ(store.ReadRegInteger(HKCU, QStringLiteral("SoftWare\\Sorabi"), QStringLiteral("V")), 3);
+    EXPECT_EQ(store.ReadRegInteger(HKCU, QStringLiteral("SoftWare\\Sorabi"), QStringLiteral("V")),
+              3);
 }
 
 TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing) {

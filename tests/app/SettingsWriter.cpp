@@ -1,9 +1,9 @@
 // Writes values into a store as fast as it can, to race another process doing the same.
+#include "app/SettingsStore.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
-
-#include "app/SettingsStore.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     TSettingsStore store(args[1]);
     const int count = args[3].toInt();
     for (int i = 1; i <= count; ++i) {
-        store.WriteRegString(TRegRoot::HKEY_CURRENT_USER, QStringLiteral("SoftWare\\Sorabi\\AddMusicList"),
+        store.WriteRegString(TRegRoot::HKEY_CURRENT_USER,
+                             QStringLiteral("SoftWare\\Sorabi\\AddMusicList"),
                              args[2] + QStringLiteral("/%1.mp3").arg(i), QString());
         // Read-modify-write of one value per process: a lost write would leave it short.
         const QString counters = QStringLiteral("SoftWare\\Sorabi\\Counters");

@@ -1,3 +1,8 @@
+#include "services/ComponentTranslator.h"
+#include "services/MoCatalog.h"
+#include "services/Translator.h"
+#include "tests/support/TestEnv.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -6,11 +11,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include "services/ComponentTranslator.h"
-#include "services/MoCatalog.h"
-#include "services/Translator.h"
-#include "tests/support/TestEnv.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ QString buildCatalogue(const QString& locale, const QString& code, const QByteAr
     file.close();
     const QString mo = locale + QLatin1Char('/') + code + QStringLiteral("/sorabi.mo");
     const int status = sorabi::test::runProgram(
-        QStringLiteral("msgfmt"), {QStringLiteral("--endianness=") + endianness,
-                                   QStringLiteral("-o"), mo, poPath});
+        QStringLiteral("msgfmt"),
+        {QStringLiteral("--endianness=") + endianness, QStringLiteral("-o"), mo, poPath});
     EXPECT_EQ(status, 0);
     return mo;
 }
@@ -62,8 +62,8 @@ protected:
 TEST_F(TranslationTest, ReadsCataloguesOfBothByteOrders) {
     for (const QString& endianness : {QStringLiteral("little"), QStringLiteral("big")}) {
         SCOPED_TRACE(endianness.toStdString());
-        const auto catalog =
-            MoCatalog::fromFile(buildCatalogue(locale(), QStringLiteral("en-US"), kEnglishPo, endianness));
+        const auto catalog = MoCatalog::fromFile(
+            buildCatalogue(locale(), QStringLiteral("en-US"), kEnglishPo, endianness));
         ASSERT_TRUE(catalog.has_value());
         EXPECT_EQ(catalog->lookup(QStringLiteral("재생")), QStringLiteral("Play"));
         EXPECT_TRUE(catalog->lookup(QStringLiteral("없음")).isNull()); // untranslated
@@ -83,7 +83,8 @@ TEST_F(TranslationTest, DamagedCataloguesAreRefusedWithoutOverRead) {
     }
     for (int offset = 8; offset <= 16; offset += 4) {
         QByteArray hostile = good;
-        hostile[offset] = hostile[offset + 1] = hostile[offset + 2] = hostile[offset + 3] = char(0xff);
+        hostile[offset] = hostile[offset + 1] = hostile[offset + 2] = hostile[offset + 3] =
+            char(0xff);
         EXPECT_FALSE(MoCatalog::fromData(hostile).has_value()) << offset;
     }
     EXPECT_FALSE(MoCatalog::fromData(QByteArray(4096, 'x')).has_value());
@@ -114,12 +115,14 @@ TEST_F(TranslationTest, CatalogueWithoutUtf8TurnsTranslationOff) {
 
 TEST_F(TranslationTest, LanguageFoldersAndTheTwoLetterFallBack) {
     buildCatalogue(locale(), QStringLiteral("en-US"), kEnglishPo);
-    buildCatalogue(locale(), QStringLiteral("de"), QByteArray(kEnglishPo).replace("Play", "Abspielen"));
+    buildCatalogue(locale(), QStringLiteral("de"),
+                   QByteArray(kEnglishPo).replace("Play", "Abspielen"));
     QDir(locale()).mkpath(QStringLiteral("fr-FR")); // a folder without a catalogue
     TTranslator translator(locale(), QStringLiteral("sorabi"));
 
-    EXPECT_EQ(translator.GetListOfLanguages(),
-              (QStringList{QStringLiteral("de"), QStringLiteral("en-us"), QStringLiteral("ko-KR")}));
+    EXPECT_EQ(
+        translator.GetListOfLanguages(),
+        (QStringList{QStringLiteral("de"), QStringLiteral("en-us"), QStringLiteral("ko-KR")}));
     translator.UseLanguage(QStringLiteral("EN_us"));
     EXPECT_EQ(translator.translate(QStringLiteral("재생")), QStringLiteral("Play"));
     translator.UseLanguage(QStringLiteral("de-AT"));
@@ -137,7 +140,9 @@ TEST_F(TranslationTest, StartupChoiceTakesTheFirstArgumentThatNamesALanguage) {
         QString expected;
     } cases[] = {
         {QStringLiteral("ko-KR"), {QStringLiteral("en_US")}, QStringLiteral("en-US")},
-        {QStringLiteral("ko-KR"), {QStringLiteral("/tmp/a.mp3"), QStringLiteral("EN-us")}, QStringLiteral("EN-us")},
+        {QStringLiteral("ko-KR"),
+         {QStringLiteral("/tmp/a.mp3"), QStringLiteral("EN-us")},
+         QStringLiteral("EN-us")},
         {QStringLiteral("fr-FR"), {QStringLiteral("/tmp/a.mp3")}, QStringLiteral("fr-FR")},
         {QString(), {}, QString()},
     };
@@ -147,8 +152,9 @@ TEST_F(TranslationTest, StartupChoiceTakesTheFirstArgumentThatNamesALanguage) {
 
 TEST_F(TranslationTest, WidgetTreesTranslateAndRetranslateFromTheOriginals) {
     buildCatalogue(locale(), QStringLiteral("en-US"), kEnglishPo);
-    buildCatalogue(locale(), QStringLiteral("de-DE"),
-                   QByteArray(kEnglishPo).replace("Play", "Abspielen").replace("\"Sorabi\"", "\"Sorabi DE\""));
+    buildCatalogue(
+        locale(), QStringLiteral("de-DE"),
+        QByteArray(kEnglishPo).replace("Play", "Abspielen").replace("\"Sorabi\"", "\"Sorabi DE\""));
     TTranslator translator(locale(), QStringLiteral("sorabi"));
     const auto tr = [&](const QString& text) { return translator.translate(text); };
 

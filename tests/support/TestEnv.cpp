@@ -5,7 +5,9 @@
 
 namespace sorabi::test {
 
-QString testHome() { return qEnvironmentVariable("SORABI_TEST_HOME"); }
+QString testHome() {
+    return qEnvironmentVariable("SORABI_TEST_HOME");
+}
 
 QString buildPath(const QString& relative) {
     return QDir(QString::fromUtf8(SORABI_BUILD_DIR)).filePath(relative);

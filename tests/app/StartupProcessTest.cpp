@@ -1,0 +1,182 @@
+// Starts the real program under the test's X server and checks what a user would see.
+#include "app/RegKeys.h"
+#include "app/SettingsStore.h"
+#include "app/SingleInstance.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The names of the visible top-level windows of the X server.
+QStringList visibleWindowNames() {
+    QByteArray out;
+    sorabi::test::runProgram(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--name"), QStringLiteral(".")},
+                             &out, 5000);
+    QStringList names;
+    for (const QByteArray& id : out.split('\n')) {
+        if (id.isEmpty())
+            continue;
+        QByteArray name;
+        sorabi::test::runProgram(QStringLiteral("xdotool"),
+                                 {QStringLiteral("getwindowname"), QString::fromLatin1(id)}, &name,
+                                 5000);
+        names << QString::fromUtf8(name).trimmed();
+    }
+    return names;
+}
+
+class StartupProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        for (const char* sub : {"config", "data", "runtime"})
+            QDir(home.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           home.filePath(QStringLiteral("runtime")));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        // This process plays the running player in some tests: same runtime folder.
+        savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")).toUtf8());
+    }
+    void TearDown() override {
+        for (QProcess* process : processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished();
+            }
+            delete process;
+        }
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    }
+
+    QProcess* start(const QStringList& arguments = {}) {
+        auto* process = new QProcess;
+        process->setProcessEnvironment(environment);
+        process->start(sorabi::test::buildPath(QStringLiteral("sorabi")), arguments);
+        process->waitForStarted();
+        processes << process;
+        return process;
+    }
+
+    // Polls until the predicate holds for the visible window names, or the time is up.
+    bool waitForWindows(const std::function<bool(const QStringList&)>& predicate,
+                        int timeoutMs = 15000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            if (predicate(visibleWindowNames()))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    QString settingsPath() const {
+        return home.filePath(QStringLiteral("config/Tonebay/Sorabi/settings.db"));
+    }
+
+    QTemporaryDir home;
+    QProcessEnvironment environment;
+    QByteArray savedRuntime;
+    QList<QProcess*> processes;
+};
+
+bool hasMain(const QStringList& names) {
+    return names.contains(QStringLiteral("Sorabi"));
+}
+
+} // namespace
+
+TEST_F(StartupProcessTest, FirstStartShowsTheInitialisationFirstThenTheMainWindow) {
+    QProcess* player = start();
+    QStringList first;
+    ASSERT_TRUE(waitForWindows([&](const QStringList& names) {
+        first = names;
+        return !names.isEmpty();
+    }));
+    EXPECT_EQ(first, QStringList{QStringLiteral("Sorabi - Initialisation")});
+    ASSERT_TRUE(waitForWindows([](const QStringList& names) {
+        return hasMain(names) && !names.contains(QStringLiteral("Sorabi - Initialisation"));
+    }));
+
+    // A terminate request runs the normal shutdown, which stores the window place.
+    ::kill(pid_t(player->processId()), SIGTERM);
+    ASSERT_TRUE(player->waitForFinished(10000));
+    EXPECT_EQ(player->exitCode(), 0);
+    TSettingsStore store(settingsPath());
+    EXPECT_TRUE(store.ValueExists(TRegRoot::HKEY_CURRENT_USER,
+                                  RegKeys::User + QStringLiteral("\\MainControl"),
+                                  QStringLiteral("Width")));
+    EXPECT_TRUE(store.ValueExists(TRegRoot::HKEY_CURRENT_USER, RegKeys::User,
+                                  QStringLiteral("ControlShowMode")));
+}
+
+TEST_F(StartupProcessTest, SecondStartHandsItsArgumentOverIntactAndEnds) {
+    TInstanceLock lock(QStringLiteral("sorabi"));
+    ASSERT_TRUE(lock.tryLock());
+    THandOffServer server(QStringLiteral("sorabi"));
+    ASSERT_TRUE(server.listen());
+    QSignalSpy received(&server, &THandOffServer::copyDataReceived);
+    QSignalSpy restored(&server, &THandOffServer::restoreRequested);
+
+    const QString argument = QStringLiteral("한국어 🎵 /x");
+    QProcess* second = start({argument});
+    QSignalSpy finished(second, &QProcess::finished);
+    ASSERT_TRUE(finished.wait(15000));
+    EXPECT_EQ(second->exitCode(), 0);
+    ASSERT_EQ(received.count(), 1);
+    EXPECT_EQ(received.at(0).at(0).toString(), argument);
+    EXPECT_EQ(restored.count(), 1);
+    EXPECT_TRUE(visibleWindowNames().isEmpty());
+}
+
+TEST_F(StartupProcessTest, SecondStartWithNoRunningMainWindowEndsSilently) {
+    TInstanceLock lock(QStringLiteral("sorabi")); // running, but no window listens yet
+    ASSERT_TRUE(lock.tryLock());
+    QProcess* second = start({QStringLiteral("/tmp/a.mp3")});
+    ASSERT_TRUE(second->waitForFinished(15000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(second->readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(visibleWindowNames().isEmpty());
+}
+
+TEST_F(StartupProcessTest, SecondStartWithoutArgumentLeavesOneRunningPlayer) {
+    QProcess* first = start();
+    ASSERT_TRUE(waitForWindows(hasMain));
+    QProcess* second = start();
+    ASSERT_TRUE(second->waitForFinished(15000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(visibleWindowNames().count(QStringLiteral("Sorabi")), 1);
+}
+
+TEST_F(StartupProcessTest, AStoreThatIsNotADatabaseIsSetAsideAndTheProgramStarts) {
+    QDir().mkpath(QFileInfo(settingsPath()).absolutePath());
+    QFile junk(settingsPath());
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("this is not a database, it is a note the user wrote");
+    junk.close();
+    start();
+    ASSERT_TRUE(waitForWindows(hasMain, 20000));
+    const QStringList aside = QDir(QFileInfo(settingsPath()).absolutePath())
+                                  .entryList({QStringLiteral("settings.db.corrupt-*")});
+    EXPECT_EQ(aside.size(), 1);
+}
