@@ -1,0 +1,114 @@
+// The player's own play list and the moves through it (Next, Prev, the random rules).
+// An index outside the list is a no-op with a false or empty answer, never an exception.
+#include "audio/MyMPlayer.h"
+
+#include <QSaveFile>
+
+bool TMyMPlayer::AddMusicPlayList(const QString& AFilePath, int AIndex) {
+    if (AIndex == -1) {
+        FMusicPlayList.append(AFilePath);
+        return true;
+    }
+    if (AIndex < 0 || AIndex > FMusicPlayList.size())
+        return false;
+    FMusicPlayList.insert(AIndex, AFilePath);
+    return true;
+}
+
+bool TMyMPlayer::DelMusicPlayList(int AIndex) {
+    if (AIndex < 0 || AIndex >= FMusicPlayList.size())
+        return false;
+    FMusicPlayList.removeAt(AIndex);
+    return true;
+}
+
+void TMyMPlayer::ClearMusicPlayList() {
+    FMusicPlayList.clear();
+    FMusicPlayIndex = -1;
+}
+
+QString TMyMPlayer::GetMusicPlayListFile(int AIndex) const {
+    return AIndex >= 0 && AIndex < FMusicPlayList.size() ? FMusicPlayList.at(AIndex) : QString();
+}
+
+int TMyMPlayer::GetMusicPlayFileIndex(const QString&) const {
+    return FMusicPlayIndex;
+}
+
+bool TMyMPlayer::SavePlayList(const QString& FilePath) const {
+    // UTF-8 with a byte-order mark, CR LF after every line; written beside the target and
+    // renamed over it, so a crash never leaves half a list.
+    QByteArray text;
+    if (!FMusicPlayList.isEmpty())
+        text = "\xEF\xBB\xBF";
+    for (const QString& entry : FMusicPlayList)
+        text += entry.toUtf8() + "\r\n";
+    QSaveFile file(FilePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text);
+    return file.commit();
+}
+
+bool TMyMPlayer::CreateChannelMusicPlayList(int AIndex) {
+    if (AIndex < 0 || AIndex >= FMusicPlayList.size())
+        return false;
+    FMusicPlayIndex = AIndex;
+    SetMusicFile(FMusicPlayList.at(AIndex));
+    return FMusicChanner != 0;
+}
+
+bool TMyMPlayer::PlayMusicPlayList(int AIndex) {
+    if (FMusicPlayMode >= pmPlay)
+        Stop();
+    FMusicPlayIndex = AIndex;
+    SetMusicFile(GetMusicPlayListFile(AIndex));
+    if (FMusicChanner != 0) {
+        Play();
+        return true;
+    }
+    FMusicPlayMode = pmStop;
+    return false;
+}
+
+int TMyMPlayer::NextIndex(bool AForward) {
+    const int count = int(FMusicPlayList.size());
+    const int index = FMusicPlayIndex;
+    auto up = [&] { return index + 1 >= count || index + 1 < 0 ? 0 : index + 1; };
+    auto down = [&] { return index - 1 < 0 ? count - 1 : std::min(index - 1, count - 1); };
+    switch (FMusicPlayType) {
+    case mpOrder:
+        return AForward ? up() : down();
+    case mpBackOrder:
+        return AForward ? down() : up();
+    case mpRandom:
+        break;
+    }
+    if (count == 1)
+        return 0;
+    if (count == 2)
+        return index == 1 ? 0 : 1;
+    int pick;
+    do
+        pick = int(FRandom.bounded(count));
+    while (pick == index);
+    return pick;
+}
+
+void TMyMPlayer::Next() {
+    if (FMusicPlayList.isEmpty())
+        return;
+    FMusicPlayIndex = NextIndex(true);
+    SetMusicFile(FMusicPlayList.at(FMusicPlayIndex));
+    if (FMusicChanner != 0)
+        Play();
+}
+
+void TMyMPlayer::Prev() {
+    if (FMusicPlayList.isEmpty())
+        return;
+    FMusicPlayIndex = NextIndex(false);
+    SetMusicFile(FMusicPlayList.at(FMusicPlayIndex));
+    if (FMusicChanner != 0)
+        Play();
+}

@@ -1,0 +1,177 @@
+// PulseAudio (and PipeWire's pulse server) output. Pulse's own thread asks for data; we
+// render straight into the buffer it lends us. The master volume is this stream's volume
+// at the server, so the mixer of the desktop shows and moves the same value.
+#include "audio/engine/AudioOutput.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <pulse/pulseaudio.h>
+#include <thread>
+
+namespace sorabi::audio {
+namespace {
+
+constexpr int kConnectTimeoutMs = 3000;
+
+class PulseOutput final : public AudioOutput {
+public:
+    ~PulseOutput() override { Close(); }
+
+    bool Open(int rate, RenderFn render) override {
+        Close();
+        render_ = std::move(render);
+        loop_ = pa_threaded_mainloop_new();
+        if (!loop_)
+            return false;
+        pa_proplist* props = pa_proplist_new();
+        pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Sorabi");
+        pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "sorabi");
+        context_ =
+            pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Sorabi", props);
+        pa_proplist_free(props);
+        if (!context_ ||
+            pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+            pa_threaded_mainloop_start(loop_) < 0) {
+            Close();
+            return false;
+        }
+        if (!WaitFor([this] {
+                const auto s = pa_context_get_state(context_);
+                return s == PA_CONTEXT_READY ? 1 : !PA_CONTEXT_IS_GOOD(s) ? -1 : 0;
+            }) ||
+            !CreateStream(rate)) {
+            Close();
+            return false;
+        }
+        ReadServerVolume();
+        return true;
+    }
+
+    void Close() override {
+        if (loop_)
+            pa_threaded_mainloop_stop(loop_);
+        if (stream_) {
+            pa_stream_disconnect(stream_);
+            pa_stream_unref(stream_);
+            stream_ = nullptr;
+        }
+        if (context_) {
+            pa_context_disconnect(context_);
+            pa_context_unref(context_);
+            context_ = nullptr;
+        }
+        if (loop_) {
+            pa_threaded_mainloop_free(loop_);
+            loop_ = nullptr;
+        }
+    }
+
+    void SetVolume(float volume) override {
+        volume_ = volume;
+        if (!loop_ || !stream_)
+            return;
+        pa_threaded_mainloop_lock(loop_);
+        pa_cvolume cv;
+        pa_cvolume_set(&cv, 2, pa_sw_volume_from_linear(double(volume)));
+        pa_operation* op = pa_context_set_sink_input_volume(context_, pa_stream_get_index(stream_),
+                                                            &cv, nullptr, nullptr);
+        if (op)
+            pa_operation_unref(op);
+        pa_threaded_mainloop_unlock(loop_);
+    }
+    float Volume() const override { return volume_; }
+    QString Name() const override { return QStringLiteral("pulse"); }
+
+private:
+    // Polls `state` (1 done, -1 failed, 0 waiting) with the loop unlocked, bounded in time.
+    template <class F> bool WaitFor(F state) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
+        while (std::chrono::steady_clock::now() < until) {
+            pa_threaded_mainloop_lock(loop_);
+            const int s = state();
+            pa_threaded_mainloop_unlock(loop_);
+            if (s != 0)
+                return s > 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    bool CreateStream(int rate) {
+        pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, uint32_t(rate), 2};
+        pa_threaded_mainloop_lock(loop_);
+        stream_ = pa_stream_new(context_, "Sorabi", &spec, nullptr);
+        bool ok = stream_ != nullptr;
+        if (ok) {
+            pa_stream_set_write_callback(stream_, &PulseOutput::OnWrite, this);
+            pa_buffer_attr attr;
+            attr.maxlength = uint32_t(-1);
+            attr.tlength = uint32_t(pa_usec_to_bytes(100'000, &spec));
+            attr.prebuf = uint32_t(-1);
+            attr.minreq = uint32_t(pa_usec_to_bytes(20'000, &spec));
+            attr.fragsize = uint32_t(-1);
+            ok = pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY,
+                                            nullptr, nullptr) >= 0;
+        }
+        pa_threaded_mainloop_unlock(loop_);
+        return ok && WaitFor([this] {
+                   const auto s = pa_stream_get_state(stream_);
+                   return s == PA_STREAM_READY ? 1 : !PA_STREAM_IS_GOOD(s) ? -1 : 0;
+               });
+    }
+
+    void ReadServerVolume() {
+        pa_threaded_mainloop_lock(loop_);
+        pa_operation* op = pa_context_get_sink_input_info(
+            context_, pa_stream_get_index(stream_),
+            [](pa_context*, const pa_sink_input_info* info, int eol, void* self) {
+                auto* me = static_cast<PulseOutput*>(self);
+                if (!eol && info)
+                    me->volume_ = float(pa_sw_volume_to_linear(pa_cvolume_avg(&info->volume)));
+                me->infoDone_ = 1;
+            },
+            this);
+        infoDone_ = 0;
+        pa_threaded_mainloop_unlock(loop_);
+        if (op) {
+            WaitFor([this] { return infoDone_.load(); });
+            pa_operation_unref(op);
+        }
+    }
+
+    static void OnWrite(pa_stream* s, size_t bytes, void* self) {
+        auto* me = static_cast<PulseOutput*>(self);
+        while (bytes > 0) {
+            void* data = nullptr;
+            size_t n = bytes;
+            if (pa_stream_begin_write(s, &data, &n) < 0 || !data)
+                return;
+            const int frames = int(n / (2 * sizeof(float)));
+            if (frames == 0) {
+                pa_stream_cancel_write(s);
+                return;
+            }
+            me->render_(static_cast<float*>(data), frames, false);
+            pa_stream_write(s, data, size_t(frames) * 2 * sizeof(float), nullptr, 0,
+                            PA_SEEK_RELATIVE);
+            bytes -= std::min(bytes, size_t(frames) * 2 * sizeof(float));
+        }
+    }
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr; // used with loop_ locked
+    pa_stream* stream_ = nullptr;   // used with loop_ locked
+    RenderFn render_;               // called on pulse's thread only
+    std::atomic<float> volume_{1.0f};
+    std::atomic<int> infoDone_{0};
+};
+
+} // namespace
+
+std::unique_ptr<AudioOutput> MakePulseOutput() {
+    return std::make_unique<PulseOutput>();
+}
+
+} // namespace sorabi::audio
