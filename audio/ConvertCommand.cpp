@@ -19,7 +19,7 @@ int RunConvertCommand(const QString& in, const QString& out) {
         },
         &error, &opened);
     if (last >= 0)
-        std::fputc('\n', stderr);
+        std::fprintf(stderr, written && opened ? "\r100%%\n" : "\n");
     if (!written) {
         std::fprintf(stderr, "sorabi: cannot write %s: %s\n", qPrintable(out), qPrintable(error));
         return 2;

@@ -2,7 +2,10 @@
 
 #include "tests/support/TestEnv.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 #include <QtEndian>
 #include <cmath>
 
@@ -90,6 +93,17 @@ double FfprobeDuration(const QString& path) {
     bool ok = false;
     const double d = out.trimmed().toDouble(&ok);
     return rc == 0 && ok ? d : -1;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int limitMs) {
+    QDeadlineTimer deadline(limitMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 std::vector<float> ReadCapture(const QString& path) {

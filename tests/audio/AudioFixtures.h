@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace sorabi::test {
@@ -23,6 +24,10 @@ qint64 FfmpegDecodedBytes(const QString& path);
 
 // Duration in seconds as ffprobe reports it; -1 on failure.
 double FfprobeDuration(const QString& path);
+
+// Runs the event loop until `done` holds; false if it never did within the (generous) limit,
+// which only keeps a broken test from hanging.
+bool WaitUntil(const std::function<bool()>& done, int limitMs = 60000);
 
 // Raw float stereo frames from a capture file of the null output.
 std::vector<float> ReadCapture(const QString& path);

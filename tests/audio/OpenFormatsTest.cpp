@@ -64,7 +64,7 @@ TEST_F(OpenFormats, EachKindOpensWithItsLengthAndPlaysToItsEnd) {
         ASSERT_TRUE(player.Engine().ChannelGetInfo(player.Channel(), &info));
         EXPECT_EQ(info.freq, c.rate);
         EXPECT_EQ(info.chans, c.channels);
-        QTRY_COMPARE_WITH_TIMEOUT(ends, 1, 30000);
+        EXPECT_TRUE(WaitUntil([&] { return ends == 1; }));
         EXPECT_EQ(player.MusicPlayMode(), pmEnd);
         EXPECT_EQ(player.Channel(), 0u);
     }
@@ -82,7 +82,7 @@ TEST_F(OpenFormats, ModuleOpensAsModAndEnds) {
     ASSERT_TRUE(player.PlayMusicPlayList(0));
     EXPECT_EQ(player.MusicExtType(), etMod);
     EXPECT_NEAR(player.MusicLength(), 1.92, 0.1);
-    QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
+    EXPECT_TRUE(WaitUntil([&] { return ended; }));
 }
 
 TEST_F(OpenFormats, ExtensionPicksTheOpener) {
