@@ -257,8 +257,9 @@ bool MediaSource::OpenWithIo(AVIOContext* io, const char* formats) {
     fmt_->flags |= AVFMT_FLAG_CUSTOM_IO;
     fmt_->interrupt_callback = {&MediaSource::Interrupted, this};
     if (network_) {
-        fmt_->probesize = 128 * 1024;
-        fmt_->max_analyze_duration = 2 * AV_TIME_BASE;
+        // A radio sends at its bit rate: probe little, so opening takes a moment, not seconds.
+        fmt_->probesize = 32 * 1024;
+        fmt_->max_analyze_duration = AV_TIME_BASE / 2;
     }
     AVDictionary* opts = nullptr;
     av_dict_set(&opts, "format_whitelist", formats, 0);
@@ -271,7 +272,14 @@ bool MediaSource::OpenWithIo(AVIOContext* io, const char* formats) {
 }
 
 bool MediaSource::OpenStream() {
-    if (avformat_find_stream_info(fmt_, nullptr) < 0)
+    // Streams whose header already says rate and channels need no further probing.
+    bool known = network_;
+    for (unsigned i = 0; known && i < fmt_->nb_streams; ++i) {
+        const AVCodecParameters* p = fmt_->streams[i]->codecpar;
+        if (p->codec_type == AVMEDIA_TYPE_AUDIO)
+            known = p->sample_rate > 0 && p->ch_layout.nb_channels > 0;
+    }
+    if (!known && avformat_find_stream_info(fmt_, nullptr) < 0)
         return false;
     const AVCodec* codec = nullptr;
     stream_ = av_find_best_stream(fmt_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
