@@ -1,0 +1,110 @@
+// Through a real sound server: a private pulseaudio daemon with a null sink; what the player
+// plays is recorded from the sink's monitor with parec and measured.
+#include "audio/MyMPlayer.h"
+#include "tests/audio/AudioFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace sorabi::test;
+
+namespace {
+
+class Pulse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runtime_ = dir_.filePath(QStringLiteral("pulse"));
+        QDir().mkpath(runtime_);
+        const QString socket = runtime_ + QStringLiteral("/native");
+        QFile config(runtime_ + QStringLiteral("/test.pa"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("load-module module-null-sink sink_name=testsink rate=44100 channels=2\n"
+                     "load-module module-native-protocol-unix auth-anonymous=1 socket=" +
+                     socket.toUtf8() + "\nset-default-sink testsink\n");
+        config.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), runtime_);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_);
+        env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), runtime_);
+        daemon_.setProcessEnvironment(env);
+        daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        daemon_.start(QStringLiteral("pulseaudio"),
+                      {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                       QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disable-shm=yes"),
+                       QStringLiteral("--log-level=error"), QStringLiteral("-F"),
+                       config.fileName()});
+        ASSERT_TRUE(daemon_.waitForStarted());
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(socket); }, 20000));
+        server_ = QStringLiteral("unix:") + socket;
+        qputenv("PULSE_SERVER", server_.toUtf8());
+        qputenv("SORABI_AUDIO_OUTPUT", "pulse");
+    }
+    void TearDown() override {
+        qputenv("SORABI_AUDIO_OUTPUT", "null");
+        qunsetenv("PULSE_SERVER");
+        daemon_.terminate();
+        daemon_.waitForFinished();
+    }
+
+    // Plays `file` to its end while parec records the monitor; the recorded stereo floats.
+    std::vector<float> PlayAndRecord(const QString& file, float masterVolume) {
+        const QString raw = dir_.filePath(QStringLiteral("rec%1.raw").arg(++records_));
+        QProcess parec;
+        parec.setStandardOutputFile(raw);
+        parec.start(QStringLiteral("parec"),
+                    {QStringLiteral("--server=") + server_, QStringLiteral("-d"),
+                     QStringLiteral("testsink.monitor"), QStringLiteral("--format=float32le"),
+                     QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
+                     QStringLiteral("--raw")});
+        EXPECT_TRUE(parec.waitForStarted());
+        {
+            TMyMPlayer player;
+            EXPECT_TRUE(player.BassReady());
+            EXPECT_EQ(player.Engine().OutputName(), QStringLiteral("pulse"));
+            player.SetMusicVolume(1.0f);
+            player.SetMusicMasterVolume(masterVolume);
+            EXPECT_NEAR(player.MusicMasterVolume(), masterVolume, 1e-6);
+            bool ended = false;
+            player.OnPlayEnd = [&](QObject*) { ended = true; };
+            player.SetMusicFile(file);
+            player.Play();
+            EXPECT_EQ(player.MusicPlayMode(), pmPlay);
+            EXPECT_TRUE(WaitUntil([&] { return ended; }));
+            WaitUntil([] { return false; }, 300); // let the last of it leave the server
+        }
+        parec.terminate();
+        parec.waitForFinished();
+        return ReadCapture(raw);
+    }
+
+    static double Level440(const std::vector<float>& s) {
+        // The loudest 0.5 s window of the recording.
+        double best = -200;
+        for (size_t from = 0; from + 22050 < s.size() / 2; from += 4410)
+            best = std::max(best, ToneDb(s, 0, from, 22050, 440, 44100));
+        return best;
+    }
+
+    QTemporaryDir dir_;
+    QString runtime_, server_;
+    QProcess daemon_;
+    int records_ = 0;
+};
+
+TEST_F(Pulse, ToneArrivesAtTheSinkAtItsLevel) {
+    const QString tone = MakeTone(dir_.path(), QStringLiteral("a440.wav"), {"-c:a", "pcm_s16le"},
+                                  440, 1.5, 44100, 2, 0.5);
+    const auto full = PlayAndRecord(tone, 1.0f);
+    ASSERT_GT(full.size(), 44100u);
+    const double level = Level440(full);
+    EXPECT_NEAR(level, 20 * std::log10(0.5), 1.0);
+    // The master volume is this stream's volume at the server: half is 6 dB less.
+    const double half = Level440(PlayAndRecord(tone, 0.5f));
+    EXPECT_NEAR(level - half, 6.0, 1.0);
+}
+
+} // namespace
