@@ -14,3 +14,7 @@ TEST_PACKAGES=(
     python3 python3-pefile binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 dbus
     clang libclang-rt-14-dev
 )
+BENCH_PACKAGES=(
+    "${TEST_PACKAGES[@]}"
+    hyperfine qmmp
+)
