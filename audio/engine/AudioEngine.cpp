@@ -286,7 +286,9 @@ bool AudioEngine::ChannelGetFFT512(HCHANNEL ch, float* out256) const {
         const_cast<AudioEngine*>(this)->fft_ = std::make_unique<Fft>();
     if (!fft_->ctx)
         return false;
-    AVComplexFloat in[512], out[512];
+    // The transform's SIMD code wants its buffers aligned.
+    alignas(64) AVComplexFloat in[512];
+    alignas(64) AVComplexFloat out[512];
     for (int i = 0; i < 512; ++i)
         in[i] = {samples[i] * fft_->window[i], 0.0f};
     fft_->fn(fft_->ctx, out, in, sizeof(AVComplexFloat));

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace sorabi::test;
@@ -19,11 +20,14 @@ struct Header {
     quint16 format, channels, align, bits;
 };
 
-Header ReadHeader(const QByteArray& b) {
-    auto u16 = [&](int at) { return qFromLittleEndian<quint16>(b.constData() + at); };
-    auto u32 = [&](int at) { return qFromLittleEndian<quint32>(b.constData() + at); };
-    return {b.mid(0, 4), b.mid(8, 4), b.mid(12, 4), b.mid(36, 4), u32(4),  u32(16), u32(24),
-            u32(28),     u32(40),     u16(20),      u16(22),      u16(32), u16(34)};
+Header ReadHeader(const QByteArray& bytes) {
+    std::array<char, 44> b{};
+    std::copy_n(bytes.constData(), std::min<qsizetype>(bytes.size(), 44), b.begin());
+    auto u16 = [&](int at) { return qFromLittleEndian<quint16>(b.data() + at); };
+    auto u32 = [&](int at) { return qFromLittleEndian<quint32>(b.data() + at); };
+    auto tag = [&](int at) { return QByteArray(b.data() + at, 4); };
+    return {tag(0),  tag(8),  tag(12), tag(36), u32(4),  u32(16), u32(24),
+            u32(28), u32(40), u16(20), u16(22), u16(32), u16(34)};
 }
 
 QByteArray ReadAll(const QString& path) {
