@@ -17,4 +17,5 @@ TEST_PACKAGES=(
 BENCH_PACKAGES=(
     "${TEST_PACKAGES[@]}"
     hyperfine qmmp
+    mpg123 mpv bc
 )
