@@ -51,7 +51,9 @@ protected:
     }
 
     // Plays `file` to its end while parec records the monitor; the recorded stereo floats.
-    std::vector<float> PlayAndRecord(const QString& file, float masterVolume) {
+    std::vector<float> PlayAndRecord(const QString& file, float masterVolume,
+                                     const char* output = "pulse") {
+        qputenv("SORABI_AUDIO_OUTPUT", output);
         const QString raw = dir_.filePath(QStringLiteral("rec%1.raw").arg(++records_));
         QProcess parec;
         parec.setStandardOutputFile(raw);
@@ -64,7 +66,7 @@ protected:
         {
             TMyMPlayer player;
             EXPECT_TRUE(player.BassReady());
-            EXPECT_EQ(player.Engine().OutputName(), QStringLiteral("pulse"));
+            EXPECT_EQ(player.Engine().OutputName(), QString::fromLatin1(output));
             player.SetMusicVolume(1.0f);
             player.SetMusicMasterVolume(masterVolume);
             EXPECT_NEAR(player.MusicMasterVolume(), masterVolume, 1e-6);
@@ -105,6 +107,16 @@ TEST_F(Pulse, ToneArrivesAtTheSinkAtItsLevel) {
     // The master volume is this stream's volume at the server: half is 6 dB less.
     const double half = Level440(PlayAndRecord(tone, 0.5f));
     EXPECT_NEAR(level - half, 6.0, 1.0);
+}
+
+// ALSA's default device reaches a running pulse server through the pulse plug-in, so the
+// ALSA output is measured the same way; its master volume is a gain of its own.
+TEST_F(Pulse, AlsaOutputToo) {
+    const QString tone = MakeTone(dir_.path(), QStringLiteral("a440.wav"), {"-c:a", "pcm_s16le"},
+                                  440, 1.5, 44100, 2, 0.5);
+    const double level = Level440(PlayAndRecord(tone, 1.0f, "alsa"));
+    EXPECT_NEAR(level, 20 * std::log10(0.5), 1.0);
+    EXPECT_NEAR(level - Level440(PlayAndRecord(tone, 0.5f, "alsa")), 6.0, 1.0);
 }
 
 } // namespace
