@@ -118,6 +118,15 @@ void TSRDM::DataModuleCreate() {
     });
     // 7. The idle title.
     FScrollText = _T(N_("소라비"));
+    // 9. The skin package beside the program, decoded for the stored type and the language.
+    QString error;
+    FSkinLoader.setSkinType(m_env.SkinType(), &error);
+    FSkinLoader.setLanguage(Language(), &error);
+    const QString skin = m_programFolder + QStringLiteral("/Skins/SRSkin_No1.dll");
+    if (QFileInfo::exists(skin))
+        SetSkinDataFileName(skin);
+    else
+        qWarning("No skin package at %s: the windows stay unskinned", qPrintable(skin));
     // 10. Window geometry.
     ReadFormInfoFromReg(frControl, FMyFormInfos.MainForm);
     ReadFormInfoFromReg(frEQ, FMyFormInfos.EQForm);
@@ -126,6 +135,63 @@ void TSRDM::DataModuleCreate() {
     ReadFormInfoFromReg(frLyrics, FMyFormInfos.LyRicForm);
     // 12. The languages offered by the menus.
     FLangList = GetListOfLanguages();
+}
+
+void TSRDM::reportSkinError(const QString& error) const {
+    qWarning("Skin: %s", qPrintable(error));
+}
+
+bool TSRDM::SetSkinDataFileName(const QString& path) {
+    QString error;
+    if (!FSkinLoader.setSkinDataFileName(path, &error)) {
+        reportSkinError(error);
+        return false;
+    }
+    return true;
+}
+
+bool TSRDM::DrawSkinData(TSRFormRecord form, TSkinImage* image, const QString& name) {
+    QString error;
+    if (FSkinLoader.DrawSkinData(form, name, image, &error))
+        return true;
+    reportSkinError(error);
+    return false;
+}
+
+bool TSRDM::LoadSkins(TSRFormRecord form) {
+    QWidget* window = m_skinnedWindows.value(form);
+    if (!window)
+        return false;
+    QString error;
+    if (FSkinLoader.LoadSkins(form, window, m_skinState ? m_skinState() : TSkinState{}, &error))
+        return true;
+    reportSkinError(error);
+    return false;
+}
+
+QString TSRDM::GetSkinInfo(const QString& attribute) {
+    QString value, error;
+    if (!FSkinLoader.GetSkinInfo(attribute, &value, &error))
+        reportSkinError(error);
+    return value;
+}
+
+void TSRDM::RegisterSkinnedWindow(TSRFormRecord form, QWidget* window) {
+    m_skinnedWindows.insert(form, window);
+}
+
+void TSRDM::SetSkin() {
+    for (TSRFormRecord form : {frPL, frControl, frEQ, frMini, frLyrics})
+        LoadSkins(form);
+}
+
+void TSRDM::ChangeSkinType(int type) {
+    m_env.SetSkinType(type);
+    QString error;
+    if (!FSkinLoader.setSkinType(type, &error))
+        reportSkinError(error);
+    SetSkin();
+    Q_EMIT skinChanged(type);
 }
 
 void TSRDM::applyAlwaysOnTop() {

@@ -5,6 +5,7 @@
 #include "app/SettingsStore.h"
 #include "services/Translator.h"
 #include "skin/FormRecord.h"
+#include "skin/SkinLoader.h"
 
 #include <QObject>
 #include <QStringList>
@@ -12,6 +13,7 @@
 
 class QWidget;
 class TSRMainForm;
+class TSkinImage;
 
 // The data module: created first and destroyed last, it owns the parts of the running player
 // and offers the operations the windows call. Each concern lives in its own class; this one
@@ -62,6 +64,24 @@ public:
     }
     void ChangeFormSize(TSRFormRecord form, const TRectLTRB& rect);
 
+    // Skins: the package beside the program, the images of the windows and the skin type.
+    QString SkinDataFileName() const { return FSkinLoader.SkinDataFileName(); }
+    bool SetSkinDataFileName(const QString& path);
+    TSkinLoader& SkinLoader() { return FSkinLoader; }
+    bool DrawSkinData(TSRFormRecord form, TSkinImage* image, const QString& name);
+    bool LoadSkins(TSRFormRecord form);
+    QString GetSkinInfo(const QString& attribute);
+    int SkinType() const { return m_env.SkinType(); }
+    void DefaultSkinClick() { ChangeSkinType(0); }
+    void RedSkinClick() { ChangeSkinType(1); }
+    // Repaints every skinned window that exists.
+    void SetSkin();
+    // What the skinned controls show besides their images: playing, orders, mute, EQ.
+    void SetSkinStateProvider(std::function<TSkinState()> provider) {
+        m_skinState = std::move(provider);
+    }
+    void RegisterSkinnedWindow(TSRFormRecord form, QWidget* window);
+
     // Windows register here as they are created.
     void SetMainForm(QWidget* form) { m_mainForm = form; }
     QWidget* MainForm() const { return m_mainForm; }
@@ -80,7 +100,12 @@ public:
 Q_SIGNALS:
     void copyDataHandled(const QString& text);
 
+Q_SIGNALS:
+    void skinChanged(int skinType);
+
 private:
+    void ChangeSkinType(int type);
+    void reportSkinError(const QString& error) const;
     void applyAlwaysOnTop();
     void applyStartupLanguage(const QString& stored);
 
@@ -93,6 +118,9 @@ private:
     TMyFormInfos FMyFormInfos;
     QStringList FMusicExtList;
     QWidget* m_mainForm = nullptr;
+    TSkinLoader FSkinLoader;
+    QHash<int, QWidget*> m_skinnedWindows;
+    std::function<TSkinState()> m_skinState;
 
     bool FNowInitApp = false;
     TInitMode FInitMode = imGen;

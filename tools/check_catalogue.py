@@ -3,7 +3,8 @@
 
 Every string literal in the sources that contains Hangul must pass through _T or N_ (so it is
 extracted into the catalogue template), and every extracted text must have a finished
-translation in locale/en-US.po.
+translation in locale/en-US.po. The build-time skin painter (tools/) is left out: it paints
+its captions into the Korean and the English sheets itself.
 """
 import re
 import subprocess
@@ -13,7 +14,7 @@ from pathlib import Path
 
 HANGUL = re.compile(r"[\uac00-\ud7a3\u1100-\u11ff\u3130-\u318f]")
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
-SOURCE_DIRS = ["app", "audio", "skin", "windows", "options", "services", "tools"]
+SOURCE_DIRS = ["app", "audio", "skin", "windows", "options", "services"]
 
 
 def po_entries(path):

@@ -5,7 +5,7 @@ set -euo pipefail
 src="$1"
 pot="$2"
 cd "$src"
-mapfile -t files < <(find app audio skin windows options services tools -name '*.cpp' -o -name '*.h' | sort)
+mapfile -t files < <(find app audio skin windows options services -name '*.cpp' -o -name '*.h' | sort)
 xgettext --from-code=UTF-8 --language=C++ --keyword=_T --keyword=N_ --add-location=file \
     --package-name=Sorabi --msgid-bugs-address=sorabi --sort-by-file -o "$pot" "${files[@]}"
 if [ "${3:-}" = "--merge" ]; then

@@ -136,3 +136,30 @@ TEST(AutostartEntryTest, ExecQuotingFollowsTheDesktopEntryRules) {
     EXPECT_EQ(AutostartEntry::quoteExec(QStringLiteral("/a$b\"c\\d%e")),
               QStringLiteral("\"/a\\\\$b\\\\\"c\\\\\\\\d%%e\""));
 }
+
+TEST_F(DataModuleTest, OpensTheSkinBesideTheProgramAndSwitchesItsType) {
+    auto dm = makeModule();
+    dm->DataModuleCreate();
+    EXPECT_EQ(dm->SkinDataFileName(),
+              sorabi::test::buildPath(QStringLiteral("Skins/SRSkin_No1.dll")));
+    EXPECT_EQ(dm->GetSkinInfo(QStringLiteral("Maker")), QStringLiteral("Sorabi"));
+    dm->RedSkinClick();
+    EXPECT_EQ(dm->SkinType(), 1);
+    EXPECT_EQ(dm->SkinLoader().SkinType(), 1);
+    EXPECT_EQ(dm->Store().ReadRegInteger(TRegRoot::HKEY_CURRENT_USER, RegKeys::Common,
+                                         QStringLiteral("SkinType")),
+              1);
+    dm->DefaultSkinClick();
+    EXPECT_EQ(dm->SkinLoader().SkinType(), 0);
+}
+
+TEST_F(DataModuleTest, WithoutASkinPackageTheProgramStillStarts) {
+    TSRDM::Options options;
+    options.settingsPath = settings();
+    options.programFolder = dir.path(); // no Skins/ here
+    TSRDM dm(options);
+    dm.DataModuleCreate();
+    EXPECT_TRUE(dm.SkinDataFileName().isEmpty());
+    EXPECT_FALSE(dm.LoadSkins(frControl));
+    EXPECT_TRUE(dm.GetSkinInfo(QStringLiteral("Name")).isEmpty());
+}
