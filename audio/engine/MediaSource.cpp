@@ -310,7 +310,7 @@ bool MediaSource::OpenStream() {
             format_.lengthFrames = av_rescale_q(st->duration, st->time_base, AVRational{1, rate});
         else if (fmt_->duration != AV_NOPTS_VALUE && fmt_->duration > 0)
             format_.lengthFrames =
-                av_rescale_q(fmt_->duration, AV_TIME_BASE_Q, AVRational{1, rate});
+                av_rescale_q(fmt_->duration, AVRational{1, AV_TIME_BASE}, AVRational{1, rate});
     }
     pkt_ = av_packet_alloc();
     frame_ = av_frame_alloc();
