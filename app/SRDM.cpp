@@ -4,11 +4,13 @@
 #include "options/AutostartEntry.h"
 #include "services/ComponentTranslator.h"
 #include "services/TextMark.h"
+#include "windows/MusicConverter.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 
@@ -33,10 +35,52 @@ TSRDM::TSRDM(Options options, QObject* parent)
       m_store(m_options.settingsPath.isEmpty() ? TSettingsStore::defaultPath()
                                                : m_options.settingsPath),
       m_env(m_store),
-      m_translator(m_programFolder + QStringLiteral("/locale"), QStringLiteral("sorabi")) {}
+      m_translator(m_programFolder + QStringLiteral("/locale"), QStringLiteral("sorabi")) {
+    connectPlayerSettings();
+}
 
 TSRDM::~TSRDM() {
     DataModuleDestroy();
+}
+
+void TSRDM::connectPlayerSettings() {
+    MyMPlayer1.SetMusicRepeatType(mrAll);
+    MyMPlayer1.SetMusicPlayType(mpOrder);
+    MyMPlayer1.SetMusicSoundEffet({});
+    MyMPlayer1.SetMusicPlayIndex(0);
+    connect(&m_env, &TEnvSettings::volumeChanged, this,
+            [this](float volume) { MyMPlayer1.SetMusicVolume(volume); });
+    connect(&m_env, &TEnvSettings::panPosChanged, this,
+            [this](float pan) { MyMPlayer1.SetMusicPanPos(pan); });
+    connect(&m_env, &TEnvSettings::masterVolumeChanged, this,
+            [this](float volume) { MyMPlayer1.SetMusicMasterVolume(volume); });
+    connect(&m_env, &TEnvSettings::musicPlayTypeChanged, this,
+            [this](int type) { MyMPlayer1.SetMusicPlayType(TMusicPlayType(type)); });
+    connect(&m_env, &TEnvSettings::musicRepeatTypeChanged, this,
+            [this](int type) { MyMPlayer1.SetMusicRepeatType(TMusicRepeatType(type)); });
+    connect(&m_env, &TEnvSettings::onEQChanged, this, [this](bool on) {
+        MyMPlayer1.SetMusicSoundEffet(on ? TMusicSoundEffect{seEqualizer} : TMusicSoundEffect{});
+    });
+}
+
+void TSRDM::SetVolume(float value) {
+    if (FNowInitApp)
+        return;
+    m_env.SetVolume(value);
+}
+
+void TSRDM::ConvertMusicFile(const QString& path) {
+    if (!m_converter) {
+        m_converter = std::make_unique<TMusicConverter>(
+            MyMPlayer1, [this](const QString& text) { return _T(text); }, m_mainForm);
+        m_converter->SetShowMessage([this](QWidget* parent, const QString& text, bool error) {
+            if (error)
+                QMessageBox::critical(parent, Title(), text);
+            else
+                QMessageBox::information(parent, Title(), text);
+        });
+    }
+    m_converter->ConvertMusicFile(path);
 }
 
 void TSRDM::applyStartupLanguage(const QString& stored) {
@@ -62,8 +106,8 @@ void TSRDM::RetranslateComponent(QObject* root) const {
 }
 
 void TSRDM::WriteFirstRunSettings(bool AReset) {
-    // The sound output's volume is not known before the audio engine exists.
-    m_env.WriteDefaultValues(1.0f);
+    // The output's own volume; 1.0 when there is no output to ask.
+    m_env.WriteDefaultValues(MyMPlayer1.BassReady() ? MyMPlayer1.MusicMasterVolume() : 1.0f);
     m_env.WriteDefaultGeometry(primaryScreenSize());
     if (AReset) {
         FNowInitApp = true;
@@ -107,6 +151,13 @@ void TSRDM::DataModuleCreate() {
     // 5. Every setting.
     TEnvSettings::ReadHooks hooks;
     hooks.applyLanguage = [this](const QString& stored) { applyStartupLanguage(stored); };
+    hooks.applyPlayer = [this](int repeatType, int playType, float pan, float volume) {
+        MyMPlayer1.SetMusicRepeatType(TMusicRepeatType(repeatType));
+        MyMPlayer1.SetMusicPlayType(TMusicPlayType(playType));
+        MyMPlayer1.SetMusicPanPos(pan);
+        MyMPlayer1.SetMusicVolume(volume);
+        MyMPlayer1.SetMusicPlayIndex(-1);
+    };
     m_env.ReadEnvValue(hooks);
     // 6. Always on top is applied to the windows as they appear (applyAlwaysOnTop).
     connect(&m_env, &TEnvSettings::alwaysOnTopChanged, this, [this] { applyAlwaysOnTop(); });

@@ -3,6 +3,7 @@
 #include "app/AppTypes.h"
 #include "app/EnvSettings.h"
 #include "app/SettingsStore.h"
+#include "audio/MyMPlayer.h"
 #include "services/Translator.h"
 #include "skin/FormRecord.h"
 #include "skin/SkinLoader.h"
@@ -14,6 +15,7 @@
 class QWidget;
 class TSRMainForm;
 class TSkinImage;
+class TMusicConverter;
 
 // The data module: created first and destroyed last, it owns the parts of the running player
 // and offers the operations the windows call. Each concern lives in its own class; this one
@@ -38,6 +40,15 @@ public:
     void FormInit();
     // The shutdown writes; safe to call more than once.
     void DataModuleDestroy();
+
+    // The player component; only the data module talks to it.
+    TMyMPlayer MyMPlayer1;
+    // The stream volume; ignored while the program starts, clamped to 0..1 when stored.
+    void SetVolume(float value);
+    // The title of message boxes: the translated product name.
+    QString Title() const { return _T(QStringLiteral("소라비")); }
+    // "MP3 -> WAV": asks for a target and converts with a progress window.
+    void ConvertMusicFile(const QString& path);
 
     // Settings and the store.
     TEnvSettings& Env() { return m_env; }
@@ -108,6 +119,7 @@ private:
     void reportSkinError(const QString& error) const;
     void applyAlwaysOnTop();
     void applyStartupLanguage(const QString& stored);
+    void connectPlayerSettings();
 
     Options m_options;
     QString m_programFolder;
@@ -118,6 +130,7 @@ private:
     TMyFormInfos FMyFormInfos;
     QStringList FMusicExtList;
     QWidget* m_mainForm = nullptr;
+    std::unique_ptr<TMusicConverter> m_converter;
     TSkinLoader FSkinLoader;
     QHash<int, QWidget*> m_skinnedWindows;
     std::function<TSkinState()> m_skinState;

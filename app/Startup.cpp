@@ -3,6 +3,7 @@
 #include "app/SRDM.h"
 #include "app/SignalQuit.h"
 #include "app/SingleInstance.h"
+#include "audio/ConvertCommand.h"
 #include "options/Env_Init_Form.h"
 #include "services/TextMark.h"
 #include "windows/AppIcon.h"
@@ -40,6 +41,11 @@ void RunFirstRunDialog(TSRDM& dm) {
 
 int RunSorabi(int argc, char** argv) {
     const QStringList arguments = argumentsOf(argc, argv);
+    // Commands for scripts run without a window and without the single-instance test.
+    if (arguments.size() == 3 && arguments[0] == QLatin1String("--convert")) {
+        QCoreApplication app(argc, argv);
+        return sorabi::audio::RunConvertCommand(arguments[1], arguments[2]);
+    }
     // The lock is named after the executable, as the instance name always was.
     const QString instance = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
     TInstanceLock lock(instance);
@@ -58,6 +64,13 @@ int RunSorabi(int argc, char** argv) {
     options.runFirstRunDialog = RunFirstRunDialog;
     TSRDM dm(options);
     dm.DataModuleCreate();
+    if (!dm.MyMPlayer1.BassReady())
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Sorabi"),
+            dm._T(N_("사용 가능한 오디오 장치가 없거나 오디오 장치가 응답하지 않습니다..")) +
+                QLatin1Char('\n') +
+                dm._T(N_("윈도우에서 제공하는 장치관리자를 이용하여 오디오 장치를 점검하시기 "
+                         "바랍니다.")));
 
     TSRMainForm mainForm(dm);
     dm.TranslateComponent(&mainForm);

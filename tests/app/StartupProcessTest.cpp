@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -34,6 +35,23 @@ QStringList visibleWindowNames() {
         names << QString::fromUtf8(name).trimmed();
     }
     return names;
+}
+
+QSize windowSize(const QString& name) {
+    QByteArray out;
+    sorabi::test::runProgram(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--name"), QLatin1Char('^') + name + QLatin1Char('$'),
+                              QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")},
+                             &out, 5000);
+    int width = 0, height = 0;
+    for (const QByteArray& line : out.split('\n')) {
+        if (line.startsWith("WIDTH="))
+            width = line.mid(6).toInt();
+        if (line.startsWith("HEIGHT="))
+            height = line.mid(7).toInt();
+    }
+    return {width, height};
 }
 
 class StartupProcessTest : public ::testing::Test {
@@ -179,4 +197,50 @@ TEST_F(StartupProcessTest, AStoreThatIsNotADatabaseIsSetAsideAndTheProgramStarts
     const QStringList aside = QDir(QFileInfo(settingsPath()).absolutePath())
                                   .entryList({QStringLiteral("settings.db.corrupt-*")});
     EXPECT_EQ(aside.size(), 1);
+}
+
+TEST_F(StartupProcessTest, NoUsableAudioOutputIsReportedBeforeTheMainWindow) {
+    environment.insert(QStringLiteral("SORABI_AUDIO_OUTPUT"), QStringLiteral("pulse"));
+    environment.insert(QStringLiteral("PULSE_SERVER"),
+                       home.filePath(QStringLiteral("no-such-server")));
+    QProcess* player = start();
+    // First the error box (also captioned "Sorabi"), then, once it is answered, the main window.
+    ASSERT_TRUE(waitForWindows(hasMain, 20000));
+    const QSize box = windowSize(QStringLiteral("Sorabi"));
+    EXPECT_NE(box, QSize(341, 167));
+    sorabi::test::runProgram(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--name"), QStringLiteral("^Sorabi$"),
+                              QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                              QStringLiteral("key"), QStringLiteral("Return")});
+    QElapsedTimer clock;
+    clock.start();
+    while (windowSize(QStringLiteral("Sorabi")) != QSize(341, 167) && clock.elapsed() < 15000)
+        QThread::msleep(100);
+    EXPECT_EQ(windowSize(QStringLiteral("Sorabi")), QSize(341, 167));
+    EXPECT_EQ(player->state(), QProcess::Running);
+}
+
+TEST_F(StartupProcessTest, ConvertCommandWritesAWaveFileWithoutAWindow) {
+    const QString mp3 = home.filePath(QStringLiteral("tone.mp3"));
+    const QString wav = home.filePath(QStringLiteral("tone.wav"));
+    ASSERT_EQ(sorabi::test::runProgram(QStringLiteral("ffmpeg"),
+                                       {QStringLiteral("-v"), QStringLiteral("quiet"),
+                                        QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                        QStringLiteral("-i"),
+                                        QStringLiteral("sine=frequency=440:duration=1"), mp3}),
+              0);
+    QProcess* convert = start({QStringLiteral("--convert"), mp3, wav});
+    ASSERT_TRUE(convert->waitForFinished(30000));
+    EXPECT_EQ(convert->exitCode(), 0);
+    QFile file(wav);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(4) == "RIFF");
+    EXPECT_GT(file.size(), 44 + 40000);
+    EXPECT_TRUE(visibleWindowNames().isEmpty());
+
+    QProcess* failing = start(
+        {QStringLiteral("--convert"), mp3, home.filePath(QStringLiteral("no/such/dir/x.wav"))});
+    ASSERT_TRUE(failing->waitForFinished(30000));
+    EXPECT_NE(failing->exitCode(), 0);
 }
