@@ -65,6 +65,8 @@ def main():
             if path.suffix not in (".cpp", ".h"):
                 continue
             text = path.read_text(encoding="utf-8", errors="replace")
+            # Adjacent literals split over lines are one text, as the compiler sees them.
+            text = re.sub(r'"[ \t]*\n[ \t]*"', "", text)
             for number, line in enumerate(text.splitlines(), 1):
                 if line.lstrip().startswith("//"):
                     continue
