@@ -1,9 +1,12 @@
 #include "app/SRDM.h"
 
+#include "app/DataFolders.h"
 #include "app/RegKeys.h"
+#include "app/StartModes.h"
 #include "options/AutostartEntry.h"
 #include "services/ComponentTranslator.h"
 #include "services/TextMark.h"
+#include "services/WebDownload.h"
 #include "windows/MusicConverter.h"
 
 #include <QApplication>
@@ -36,11 +39,13 @@ TSRDM::TSRDM(Options options, QObject* parent)
                                                : m_options.settingsPath),
       m_env(m_store),
       m_translator(m_programFolder + QStringLiteral("/locale"), QStringLiteral("sorabi")) {
+    MyMPlayer1.SetMusicPlayListStore(&m_playList);
     connectPlayerSettings();
 }
 
 TSRDM::~TSRDM() {
     DataModuleDestroy();
+    MyMPlayer1.SetMusicPlayListStore(nullptr);
 }
 
 void TSRDM::connectPlayerSettings() {
@@ -141,6 +146,10 @@ void TSRDM::DataModuleCreate() {
                         .toUpper()
                         .split(QLatin1Char('/'));
     FMusicExtList.sort();
+    m_playListEditor.SetExtList(FMusicExtList);
+    m_playListEditor.SetDownload(GetDataFolder(dfUrl), [](const QString& url, const QString& file) {
+        return WebDownload::DownloadUrl(url, file);
+    });
     // 4. The start mode from the first argument.
     FParamStr = m_options.arguments.value(0);
     const QString first = FParamStr.trimmed();
@@ -256,6 +265,8 @@ void TSRDM::applyAlwaysOnTop() {
 
 void TSRDM::FormInit() {
     FNowInitApp = true;
+    // What the first argument asks for: a folder, a file, the hand-off list or the saved list.
+    StartModes::RunStartMode(*this);
     if (m_mainForm) {
         const TMyFormInfo& main = FMyFormInfos.MainForm;
         m_mainForm->setGeometry(main.Left, main.Top, main.Width, main.Height);
@@ -292,10 +303,12 @@ void TSRDM::ChangeFormSize(TSRFormRecord form, const TRectLTRB& rect) {
 }
 
 void TSRDM::HandleCopyData(const QString& text) {
-    const QString command = text.trimmed();
-    if (command.compare(QLatin1String("Sorabi_RunEvent"), Qt::CaseInsensitive) == 0)
-        RestoreMainForm();
+    StartModes::HandleCopyData(*this, text);
     Q_EMIT copyDataHandled(text);
+}
+
+void TSRDM::HandleShellCommand(const QString& text) {
+    StartModes::HandleShellCommand(*this, text);
 }
 
 void TSRDM::RestoreMainForm() {
@@ -318,5 +331,7 @@ void TSRDM::DataModuleDestroy() {
                              {frame.left(), frame.top(), frame.width(), frame.height()});
         m_env.WriteVisibleToReg(RegKeys::MainControl, m_mainForm->isVisible());
     }
+    if (MyMPlayer1.BassReady())
+        SavePlayListAtExit();
     m_env.WriteControlShowMode(m_env.ControlShowMode());
 }

@@ -2,6 +2,8 @@
 
 #include "app/AppTypes.h"
 #include "app/EnvSettings.h"
+#include "app/PlaylistEditor.h"
+#include "app/PlaylistModel.h"
 #include "app/SettingsStore.h"
 #include "audio/MyMPlayer.h"
 #include "services/Translator.h"
@@ -50,6 +52,37 @@ public:
     // "MP3 -> WAV": asks for a target and converts with a progress window.
     void ConvertMusicFile(const QString& path);
 
+    // The playlist: one model is both the player's list and what the playlist view shows.
+    TPlaylistModel& PlayList() { return m_playList; }
+    bool IsURLHeader(const QString& AURL) const { return ::IsURLHeader(AURL); }
+    // AddListView is kept for the callers' sake: with one store every add reaches the view.
+    void AddMusicFile(const QString& FilePath, int AddIndex = -1, bool AddListView = true);
+    void SearchDirectory(const QString& APath);
+    void AddMusicListFromReg();
+    void DelMusicFileFromList(int Index);
+    // With one store the rows are the player's list: false only forgets the current entry.
+    void ClearMusicFileFromList(bool AClearListView = true);
+    int GetMusicPlayListCount() const { return MyMPlayer1.GetMusicPlayListCount(); }
+    int GetMusicPlayIndex() const { return MyMPlayer1.MusicPlayIndex(); }
+    void SetMusicPlayIndex(int AIndex) { MyMPlayer1.SetMusicPlayIndex(AIndex); }
+    QString GetNowPlayFile() const { return MyMPlayer1.MusicFile(); }
+    // After the view sorted or dragged rows: new row i is old row AOrder[i]; the entry last
+    // started (by its "Index" number, the last match winning) becomes the current one again.
+    bool ReorderMusicList(const QList<int>& AOrder);
+    // File and folder dialogs.
+    bool AddSelMusicFile(const QString& TitleName, bool ClearList);
+    bool AddDirMusicFile(bool ClearList, bool NowPlay);
+    void OpenPlayListFile();
+    void SavePlayListFile();
+    // "PlayList.SRl": reloaded at start, written at exit by "SavePlayListRecord".
+    void ReloadSavedPlayList();
+    void SavePlayListAtExit();
+    // The "Index" number of the row last started.
+    int selectedIndex = 0;
+
+    // Plays entry AIndex.
+    void PlayIndex(int AIndex);
+
     // Settings and the store.
     TEnvSettings& Env() { return m_env; }
     TSettingsStore& Store() { return m_store; }
@@ -97,8 +130,9 @@ public:
     void SetMainForm(QWidget* form) { m_mainForm = form; }
     QWidget* MainForm() const { return m_mainForm; }
 
-    // What reaches the running player from a second start.
+    // What reaches the running player from a second start, and shell commands.
     void HandleCopyData(const QString& text);
+    void HandleShellCommand(const QString& text);
     void RestoreMainForm();
 
     TInitMode InitMode() const { return FInitMode; }
@@ -113,6 +147,8 @@ Q_SIGNALS:
 
 Q_SIGNALS:
     void skinChanged(int skinType);
+    // The playlist view should recount and rescale its scroll bar.
+    void refreshMusicListView(bool AInitScroll);
 
 private:
     void ChangeSkinType(int type);
@@ -134,6 +170,9 @@ private:
     TSkinLoader FSkinLoader;
     QHash<int, QWidget*> m_skinnedWindows;
     std::function<TSkinState()> m_skinState;
+    TPlaylistModel m_playList;
+    TPlaylistEditor m_playListEditor{m_playList, {}};
+    QString m_openDialogTitle; // the shared open dialog keeps the last title it was given
 
     bool FNowInitApp = false;
     TInitMode FInitMode = imGen;

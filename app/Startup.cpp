@@ -3,6 +3,7 @@
 #include "app/SRDM.h"
 #include "app/SignalQuit.h"
 #include "app/SingleInstance.h"
+#include "app/StartModes.h"
 #include "audio/ConvertCommand.h"
 #include "options/Env_Init_Form.h"
 #include "services/TextMark.h"
@@ -10,8 +11,10 @@
 #include "windows/SRMainForm.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <cstdio>
 
 namespace {
 
@@ -48,9 +51,31 @@ int RunSorabi(int argc, char** argv) {
     }
     // The lock is named after the executable, as the instance name always was.
     const QString instance = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
+    // A command for the running player, as the shell integration sends it.
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("--shell-command")) {
+        QCoreApplication app(argc, argv);
+        if (HandOff::send(instance, HandOff::ShellCommand, arguments[1]))
+            return 0;
+        fprintf(stderr, "sorabi: no running player took the command\n");
+        return 1;
+    }
+    // Files from a file manager: left in the store, then taken by the running player or by
+    // this one as it starts.
+    QStringList startArguments = arguments;
+    if (arguments.size() >= 2 && (arguments[0] == QLatin1String("--enqueue") ||
+                                  arguments[0] == QLatin1String("--enqueue-play"))) {
+        {
+            QCoreApplication app(argc, argv);
+            TSettingsStore store(TSettingsStore::defaultPath());
+            StartModes::WriteEnqueueList(store, arguments.mid(1), QDir::currentPath());
+        }
+        startArguments = {arguments[0] == QLatin1String("--enqueue")
+                              ? StartModes::kAddMusicList
+                              : StartModes::kAddMusicListPlay};
+    }
     TInstanceLock lock(instance);
     if (!lock.tryLock())
-        return SecondStart(argc, argv, instance, arguments.value(0));
+        return SecondStart(argc, argv, instance, startArguments.value(0));
 
     QApplication app(argc, argv);
     QApplication::setWindowIcon(SorabiIcon());
@@ -60,7 +85,7 @@ int RunSorabi(int argc, char** argv) {
                      Qt::QueuedConnection);
 
     TSRDM::Options options;
-    options.arguments = arguments;
+    options.arguments = startArguments;
     options.runFirstRunDialog = RunFirstRunDialog;
     TSRDM dm(options);
     dm.DataModuleCreate();
@@ -79,6 +104,8 @@ int RunSorabi(int argc, char** argv) {
 
     THandOffServer handOff(instance);
     QObject::connect(&handOff, &THandOffServer::copyDataReceived, &dm, &TSRDM::HandleCopyData);
+    QObject::connect(&handOff, &THandOffServer::shellCommandReceived, &dm,
+                     &TSRDM::HandleShellCommand);
     QObject::connect(&handOff, &THandOffServer::restoreRequested, &dm, &TSRDM::RestoreMainForm);
     handOff.listen();
 

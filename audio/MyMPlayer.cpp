@@ -185,8 +185,8 @@ void TMyMPlayer::Play() {
         return;
     }
     bool ok = StartMusicChannel();
-    if (!ok && !FMusicPlayList.isEmpty()) {
-        SetMusicFile(FMusicPlayList.first());
+    if (!ok && FMusicPlayList->EntryCount() > 0) {
+        SetMusicFile(FMusicPlayList->EntryAt(0));
         ok = StartMusicChannel();
         if (!ok)
             FMusicPlayIndex = 0;

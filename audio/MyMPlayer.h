@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/MusicTypes.h"
+#include "audio/MyMPlayerStore.h"
 #include "audio/engine/AudioEngine.h"
 
 #include <QObject>
@@ -65,11 +66,13 @@ public:
     TNotifyCommonEvent OnPlayResume;
     TNotifyNewDataEvent OnPlayNewData;
 
-    // The play list.
+    // The play list. It lives in AStore when one is given (nullptr: the player's own list);
+    // the store must outlive the player's use of it.
+    void SetMusicPlayListStore(TMusicPlayListStore* AStore);
     bool AddMusicPlayList(const QString& AFilePath, int AIndex);
     bool DelMusicPlayList(int AIndex);
     void ClearMusicPlayList();
-    int GetMusicPlayListCount() const { return int(FMusicPlayList.size()); }
+    int GetMusicPlayListCount() const { return FMusicPlayList->EntryCount(); }
     QString GetMusicPlayListFile(int AIndex) const;
     int GetMusicPlayFileIndex(const QString& APath) const;
     bool SavePlayList(const QString& FilePath) const;
@@ -124,7 +127,8 @@ private:
     bool FBassCDDllLoader = false;
     bool FBassReady = false;
     QString FPlayFileName;
-    QStringList FMusicPlayList;
+    TPlainPlayListStore FOwnPlayList;
+    TMusicPlayListStore* FMusicPlayList = &FOwnPlayList;
     int FMusicPlayIndex = -1;
     std::array<sorabi::audio::HFX, kBands> FEQHandle{};
     std::array<TEQParam, kBands> FEQParams{};

@@ -4,31 +4,37 @@
 
 #include <QSaveFile>
 
+void TMyMPlayer::SetMusicPlayListStore(TMusicPlayListStore* AStore) {
+    FMusicPlayList = AStore ? AStore : &FOwnPlayList;
+}
+
 bool TMyMPlayer::AddMusicPlayList(const QString& AFilePath, int AIndex) {
+    const int count = FMusicPlayList->EntryCount();
     if (AIndex == -1) {
-        FMusicPlayList.append(AFilePath);
+        FMusicPlayList->InsertEntry(count, AFilePath);
         return true;
     }
-    if (AIndex < 0 || AIndex > FMusicPlayList.size())
+    if (AIndex < 0 || AIndex > count)
         return false;
-    FMusicPlayList.insert(AIndex, AFilePath);
+    FMusicPlayList->InsertEntry(AIndex, AFilePath);
     return true;
 }
 
 bool TMyMPlayer::DelMusicPlayList(int AIndex) {
-    if (AIndex < 0 || AIndex >= FMusicPlayList.size())
+    if (AIndex < 0 || AIndex >= FMusicPlayList->EntryCount())
         return false;
-    FMusicPlayList.removeAt(AIndex);
+    FMusicPlayList->RemoveEntry(AIndex);
     return true;
 }
 
 void TMyMPlayer::ClearMusicPlayList() {
-    FMusicPlayList.clear();
+    FMusicPlayList->ClearEntries();
     FMusicPlayIndex = -1;
 }
 
 QString TMyMPlayer::GetMusicPlayListFile(int AIndex) const {
-    return AIndex >= 0 && AIndex < FMusicPlayList.size() ? FMusicPlayList.at(AIndex) : QString();
+    return AIndex >= 0 && AIndex < FMusicPlayList->EntryCount() ? FMusicPlayList->EntryAt(AIndex)
+                                                                : QString();
 }
 
 int TMyMPlayer::GetMusicPlayFileIndex(const QString&) const {
@@ -39,10 +45,11 @@ bool TMyMPlayer::SavePlayList(const QString& FilePath) const {
     // UTF-8 with a byte-order mark, CR LF after every line; written beside the target and
     // renamed over it, so a crash never leaves half a list.
     QByteArray text;
-    if (!FMusicPlayList.isEmpty())
+    const int count = FMusicPlayList->EntryCount();
+    if (count > 0)
         text = "\xEF\xBB\xBF";
-    for (const QString& entry : FMusicPlayList)
-        text += entry.toUtf8() + "\r\n";
+    for (int i = 0; i < count; ++i)
+        text += FMusicPlayList->EntryAt(i).toUtf8() + "\r\n";
     QSaveFile file(FilePath);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -51,10 +58,10 @@ bool TMyMPlayer::SavePlayList(const QString& FilePath) const {
 }
 
 bool TMyMPlayer::CreateChannelMusicPlayList(int AIndex) {
-    if (AIndex < 0 || AIndex >= FMusicPlayList.size())
+    if (AIndex < 0 || AIndex >= FMusicPlayList->EntryCount())
         return false;
     FMusicPlayIndex = AIndex;
-    SetMusicFile(FMusicPlayList.at(AIndex));
+    SetMusicFile(FMusicPlayList->EntryAt(AIndex));
     return FMusicChanner != 0;
 }
 
@@ -72,7 +79,7 @@ bool TMyMPlayer::PlayMusicPlayList(int AIndex) {
 }
 
 int TMyMPlayer::NextIndex(bool AForward) {
-    const int count = int(FMusicPlayList.size());
+    const int count = FMusicPlayList->EntryCount();
     const int index = FMusicPlayIndex;
     auto up = [&] { return index + 1 >= count || index + 1 < 0 ? 0 : index + 1; };
     auto down = [&] { return index - 1 < 0 ? count - 1 : std::min(index - 1, count - 1); };
@@ -96,19 +103,19 @@ int TMyMPlayer::NextIndex(bool AForward) {
 }
 
 void TMyMPlayer::Next() {
-    if (FMusicPlayList.isEmpty())
+    if (FMusicPlayList->EntryCount() == 0)
         return;
     FMusicPlayIndex = NextIndex(true);
-    SetMusicFile(FMusicPlayList.at(FMusicPlayIndex));
+    SetMusicFile(FMusicPlayList->EntryAt(FMusicPlayIndex));
     if (FMusicChanner != 0)
         Play();
 }
 
 void TMyMPlayer::Prev() {
-    if (FMusicPlayList.isEmpty())
+    if (FMusicPlayList->EntryCount() == 0)
         return;
     FMusicPlayIndex = NextIndex(false);
-    SetMusicFile(FMusicPlayList.at(FMusicPlayIndex));
+    SetMusicFile(FMusicPlayList->EntryAt(FMusicPlayIndex));
     if (FMusicChanner != 0)
         Play();
 }
