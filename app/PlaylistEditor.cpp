@@ -11,7 +11,7 @@ TPlaylistEditor::TPlaylistEditor(TPlaylistModel& model, QStringList AExtList)
 
 int TPlaylistEditor::AddMusicFile(const QString& AFilePath, int AAddIndex) {
     const QString s = AFilePath.trimmed();
-    return AddChecked(s, !s.isEmpty() && QFileInfo(s).isFile(), AAddIndex);
+    return AddChecked(s, IsLocalFile(s), AAddIndex);
 }
 
 int TPlaylistEditor::AddChecked(const QString& s, bool isFile, int AAddIndex) {
@@ -30,7 +30,7 @@ int TPlaylistEditor::AddPlaylistEntries(const QStringList& entries) {
     // The readers' entries go in unchecked; whether each file is there is shown all the same.
     TPlaylistModel::TAppendBatch batch(m_model);
     for (const QString& entry : entries)
-        m_model.AddEntry(entry, -1, !entry.isEmpty() && QFileInfo(entry).isFile());
+        m_model.AddEntry(entry, -1, IsLocalFile(entry));
     return int(entries.size());
 }
 
@@ -114,7 +114,7 @@ bool TPlaylistEditor::AddLinesOfFile(const QString& APath, int* AAdded) {
 
 int TPlaylistEditor::ReloadSavedList(const QString& APath) {
     QStringList lines;
-    if (!QFileInfo(APath).isFile() || !PlaylistFiles::LoadLines(APath, &lines))
+    if (!IsLocalFile(APath) || !PlaylistFiles::LoadLines(APath, &lines))
         return 0;
     int added = 0;
     TPlaylistModel::TAppendBatch batch(m_model);

@@ -148,9 +148,9 @@ QStringList ParsePls(const QByteArray& bytes, const QString& AFolder,
         if (!values.contains(key))
             values.insert(key, value);
     }
-    bool numeric = false;
-    const qint64 count = values.value(QStringLiteral("numberofentries")).toLongLong(&numeric);
-    if (!numeric || count < 0)
+    // A missing or non-numeric count counts as 0.
+    const qint64 count = values.value(QStringLiteral("numberofentries")).toLongLong();
+    if (count < 0)
         return {};
     // Only the File keys that are there: a count of two billion costs nothing.
     std::map<qint64, QString> files;
@@ -241,8 +241,7 @@ QStringList ReadPlaylist(const QString& path, const QString& ext, const QString&
     if (AReadable)
         *AReadable = true;
     if (ext == QLatin1String(".PLS"))
-        return ParsePls(bytes, folder,
-                        [](const QString& entry) { return QFileInfo(entry).isFile(); });
+        return ParsePls(bytes, folder, [](const QString& entry) { return IsLocalFile(entry); });
     if (ext == QLatin1String(".M3U"))
         return ParseM3u(bytes, folder);
     return ParseSrl(bytes);

@@ -8,6 +8,10 @@ bool IsURLHeader(const QString& AURL) {
            AURL.startsWith(QLatin1String("https://")) || AURL.startsWith(QLatin1String("mms://"));
 }
 
+bool IsLocalFile(const QString& APath) {
+    return !APath.isEmpty() && !APath.contains(QChar(0)) && QFileInfo(APath).isFile();
+}
+
 QString UpperFileExt(const QString& APath) {
     const qsizetype dot = APath.lastIndexOf(QLatin1Char('.'));
     if (dot < 0 || dot < APath.lastIndexOf(QLatin1Char('/')))
@@ -141,7 +145,7 @@ void TPlaylistModel::AddEntry(const QString& AEntry, int AIndex, bool AFileExist
 }
 
 void TPlaylistModel::InsertEntry(int AIndex, const QString& AEntry) {
-    AddEntry(AEntry, AIndex, !AEntry.isEmpty() && QFileInfo(AEntry).isFile());
+    AddEntry(AEntry, AIndex, IsLocalFile(AEntry));
 }
 
 void TPlaylistModel::RemoveEntry(int AIndex) {
@@ -216,7 +220,7 @@ void TPlaylistModel::RefreshRows(int AFirst, int ALast, bool ATitleUpdate) {
     ALast = std::min(ALast, int(m_rows.size()));
     for (int i = AFirst; i < ALast; ++i) {
         TPlaylistRow& row = m_rows[i];
-        row.fileExist = QFileInfo(row.path).isFile();
+        row.fileExist = IsLocalFile(row.path);
         if ((!row.complete && row.fileExist) || ATitleUpdate) {
             QString title;
             double seconds = -1;

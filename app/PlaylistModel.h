@@ -20,6 +20,8 @@
 
 // True for the addresses the list accepts as network entries. The scheme is case-sensitive.
 bool IsURLHeader(const QString& AURL);
+// True when APath names an existing file (not a folder); never for text no path can be.
+bool IsLocalFile(const QString& APath);
 // The upper-cased extension with its dot: the text from the last "." after the last "/";
 // empty when there is none.
 QString UpperFileExt(const QString& APath);

@@ -17,11 +17,11 @@ bool sameText(const QString& a, const QString& b) {
 }
 
 bool isFile(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return IsLocalFile(path);
 }
 
 bool isFolder(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isDir();
+    return !path.isEmpty() && !path.contains(QChar(0)) && QFileInfo(path).isDir();
 }
 
 void playFirstIfAny(TSRDM& dm) {
