@@ -139,8 +139,8 @@ bool TMPEGaudio::Read(qint64 size, void* source, Reader read) {
             if (!parseHeader(data + i, &h))
                 continue;
             const qint64 next = i + h.length;
+            Header h2;
             if (from + next < size) {
-                Header h2;
                 if (next + 4 > n || !parseHeader(data + next, &h2) || h2.version != h.version ||
                     h2.layer != h.layer || h2.sampleRate != h.sampleRate)
                     continue;
@@ -179,8 +179,11 @@ bool TMPEGaudio::Read(qint64 size, void* source, Reader read) {
             }
             if (frames) {
                 FDuration = double(frames) * h.samples / h.sampleRate;
-                // A CBR file's "Info" header only counts frames; its rate is the header's.
-                if (FVBRHeader != QLatin1String("Info") && FDuration > 0) {
+                // The first frame only carries the header, at whatever rate fits it: a CBR
+                // ("Info") file's rate is that of the frame after it, a VBR file's the average.
+                if (FVBRHeader == QLatin1String("Info") && h2.bitRate > 0) {
+                    FBitRate = h2.bitRate;
+                } else if (FDuration > 0) {
                     const double total = bytes ? double(bytes) : double(audioBytes);
                     FBitRate = int(total * 8 / FDuration / 1000 + 0.5);
                 }

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "app/AppTypes.h"
+#include "app/MusicInfo.h"
+#include "audio/MusicTypes.h"
+
+#include <QImage>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+class TMyMPlayer;
+class TEnvSettings;
+
+// What the picture area of the main window shows.
+enum TPlayPicture : std::uint8_t {
+    ppHidden, // after a stop
+    ppBlack,  // "SRSKIN_PLAY_BG_BLACK" at its current place: end of a track, failed start
+    ppNotes,  // "SRSKIN_PLAY_BG_BLACK", 64 x 76 at (13, 26): the note animation draws into it
+    ppCover,  // "SRSKIN_PLAY_BG_IMAGES", 64 x 56 at (14, 37), the cover stretched to (2,2)-(62,54)
+};
+
+// The four stream-information labels (bit rate, kHz, extension, mode).
+struct TStreamInfo {
+    enum Action : std::uint8_t { siShow, siHide, siClear } action = siHide;
+    QString bps, khz, ext, mode;
+};
+
+// Taskbar progress states, as the taskbar takes them.
+enum TTaskbarProgressState : std::uint8_t { tpsNone = 0, tpsNormal = 2, tpsPaused = 8 };
+
+// The playback controller: the data module's transport operations, the handlers of the
+// player's events, and what the current track is called, how long it is and where it stands.
+// It drives only the player; what the windows show follows from its signals.
+class TPlaybackController : public QObject {
+    Q_OBJECT
+public:
+    struct Hooks {
+        // The "Index" number of a row of the playlist (0 when there is no such row).
+        std::function<int(int row)> indexNumber;
+        // The playlist window's "add music" command, for a play request on an empty list.
+        std::function<void()> addMusicFiles;
+        // The translated application title (the tray hint when nothing plays).
+        std::function<QString()> appTitle;
+    };
+
+    TPlaybackController(TMyMPlayer& player, TEnvSettings& env, QObject* parent = nullptr);
+    ~TPlaybackController() override;
+    void SetHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+
+    // Transport.
+    void Play();
+    void Pause(bool Action);
+    void Stop();
+    void Next();
+    void Prev();
+    void PlayIndex(int AIndex);
+    void RePlay();
+    // Seeks to a pixel offset on the main window's progress bar (SyncBarWidth wide).
+    bool Positon(int AValue);
+    void NowPlayPosChange(int Value);
+    void ChangePlayType();
+    void ChangeRepeatType();
+    // Redraw volume and mute on both control windows.
+    void SetVolSync();
+
+    bool GetMusicTitle(const QString& AFileName, QString& ATitleName) const;
+    float GetMusicLength(const QString& AFileName) { return FMusicInfo.GetMusicLength(AFileName); }
+    // The labels' texts for the current file (a non-MPEG file gives zeros).
+    TStreamInfo StreamInfo();
+    TMusicInfo& MusicInfo() { return FMusicInfo; }
+
+    // The player's events.
+    void MyMPlayer1PlayStart(QObject* Sender, float AMusicLength);
+    void MyMPlayer1PlayEnd(QObject* Sender);
+    void MyMPlayer1PlayStop(QObject* Sender);
+    void MyMPlayer1PlayPause(QObject* Sender);
+    void MyMPlayer1PlayNewData(QObject* Sender, qint64 AMusicPos, double AMusicTime);
+
+    // State of the current track.
+    QString FScrollText;
+    float FMusicLength = 0;
+    double FNowMusicPos = 0;
+    bool FHaveImage = false;
+    QImage FPlayImage; // the current track's cover when FHaveImage
+    int selectedIndex = 0;
+    bool TaskbarProgressRun = false;
+    int SyncBarWidth = 0; // width of the main window's progress bar, set by that window
+
+    // The display timers (40 ms and 50 ms); the display refresh connects their ticks.
+    QTimer Timer_Display;
+    QTimer Timer_PlayBG;
+
+    static QString IdleText();
+
+Q_SIGNALS:
+    void playStarted();
+    void playEnded();
+    void playStopped();
+    void playPaused(bool paused);
+    void playPictureChanged(TPlayPicture picture, const QImage& cover);
+    void streamInfoChanged(const TStreamInfo& info);
+    void timeLabelsChanged(const QString& musicTime, const QString& playTime);
+    void progressReset();
+    void positionChanged(double seconds);
+    void scrollTextChanged(const QString& text);
+    void trayHintChanged(const QString& hint);
+    void playButtonsChanged();
+    void playTypeChanged(TMusicPlayType type);
+    void repeatTypeChanged(TMusicRepeatType type);
+    void lyricsChanged(const QString& lyrics);
+    void lyricsCleared();
+    void playListRefreshRequested(bool AInitScroll);
+    void playListRepaintRequested();
+    void autoScrollRequested(const QString& direction);
+    void stayOnTopRequested(bool onTop);
+    void volumeSyncRequested(bool soundOff, int percent);
+    void spectrumResetRequested();
+    void taskbarProgressStateChanged(TTaskbarProgressState state);
+
+private:
+    void ResetPlayDisplay(); // picture black, labels hidden, times zero, progress at start
+    void SetScrollText(const QString& text);
+    void SetIdleIfNothingPlays();
+
+    TMyMPlayer& MyMPlayer1;
+    TEnvSettings& m_env;
+    Hooks m_hooks;
+    TMusicInfo FMusicInfo;
+};
+
+// Where the volume controls go for a volume in percent (see SetVolSync): the mini
+// window's fill width, and the main window's thumb left and fill width; integer division.
+struct TVolLayout {
+    int miniFillWidth = 0;
+    int thumbLeft = 0;
+    int fillWidth = 0;
+};
+Q_DECLARE_METATYPE(TStreamInfo)
+
+TVolLayout VolLayout(int APercent, int AMiniBarWidth, int AVolBottomLeft, int AVolBottomWidth,
+                     int AVolThumbWidth);
