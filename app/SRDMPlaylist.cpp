@@ -26,6 +26,9 @@ QString listFilter(const char* name, const QString& ext) {
 
 } // namespace
 
+// The titles the menus and the playlist window give the open dialog.
+const QStringList TSRDM::kAddMusicTitles = {N_("파일열기"), N_("파일추가"), N_("음악추가")};
+
 void TSRDM::AddMusicFile(const QString& FilePath, int AddIndex, bool) {
     m_playListEditor.AddMusicFile(FilePath, AddIndex);
 }
@@ -66,13 +69,6 @@ bool TSRDM::ReorderMusicList(const QList<int>& AOrder) {
     if (row >= 0)
         MyMPlayer1.SetMusicPlayIndex(row);
     return true;
-}
-
-void TSRDM::PlayIndex(int AIndex) {
-    if (AIndex < 0)
-        AIndex = 0;
-    MyMPlayer1.PlayMusicPlayList(AIndex);
-    selectedIndex = m_playList.IndexNumber(AIndex);
 }
 
 bool TSRDM::AddSelMusicFile(const QString& TitleName, bool ClearList) {
