@@ -8,6 +8,7 @@
 #include "services/TextMark.h"
 #include "services/WebDownload.h"
 #include "windows/MusicConverter.h"
+#include "windows/SRFileInfoForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +42,7 @@ TSRDM::TSRDM(Options options, QObject* parent)
       m_translator(m_programFolder + QStringLiteral("/locale"), QStringLiteral("sorabi")) {
     MyMPlayer1.SetMusicPlayListStore(&m_playList);
     connectPlayerSettings();
+    connectPlayback();
 }
 
 TSRDM::~TSRDM() {
@@ -71,7 +73,78 @@ void TSRDM::connectPlayerSettings() {
 void TSRDM::SetVolume(float value) {
     if (FNowInitApp)
         return;
-    m_env.SetVolume(value);
+    m_env.SetVolume(value);           // stored clamped; the player follows the setting...
+    MyMPlayer1.SetMusicVolume(value); // ...and then takes the value as it was given
+}
+
+void TSRDM::connectPlayback() {
+    TPlaybackController& p = m_playback;
+    p.SetHooks({[this](int row) {
+                    return row >= 0 && row < m_playList.rowCount() ? m_playList.IndexNumber(row)
+                                                                   : 0;
+                },
+                [this] {
+                    if (AddSelMusicFile(N_("음악추가"), false))
+                        Q_EMIT refreshMusicListView(false);
+                },
+                [this] { return Title(); }});
+    // The playlist fills titles and times lazily with the same title and length rules.
+    m_playList.SetDetailsProvider([this](const QString& path, QString* title, double* seconds) {
+        QString text;
+        GetMusicTitle(path, text);
+        *title = text;
+        *seconds = GetMusicLength(path);
+    });
+    connect(&p, &TPlaybackController::stayOnTopRequested, this, &TSRDM::applyPlayOnTop);
+    connect(&p, &TPlaybackController::playListRefreshRequested, this, &TSRDM::refreshMusicListView);
+    connect(&p, &TPlaybackController::playStarted, this, &TSRDM::playStarted);
+    connect(&p, &TPlaybackController::playEnded, this, &TSRDM::playEnded);
+    connect(&p, &TPlaybackController::playStopped, this, &TSRDM::playStopped);
+    connect(&p, &TPlaybackController::playPaused, this, &TSRDM::playPaused);
+    connect(&p, &TPlaybackController::playPictureChanged, this, &TSRDM::playPictureChanged);
+    connect(&p, &TPlaybackController::streamInfoChanged, this, &TSRDM::streamInfoChanged);
+    connect(&p, &TPlaybackController::timeLabelsChanged, this, &TSRDM::timeLabelsChanged);
+    connect(&p, &TPlaybackController::progressReset, this, &TSRDM::progressReset);
+    connect(&p, &TPlaybackController::positionChanged, this, &TSRDM::positionChanged);
+    connect(&p, &TPlaybackController::scrollTextChanged, this, &TSRDM::scrollTextChanged);
+    connect(&p, &TPlaybackController::trayHintChanged, this, &TSRDM::trayHintChanged);
+    connect(&p, &TPlaybackController::playButtonsChanged, this, &TSRDM::playButtonsChanged);
+    connect(&p, &TPlaybackController::playTypeChanged, this, &TSRDM::playTypeChanged);
+    connect(&p, &TPlaybackController::repeatTypeChanged, this, &TSRDM::repeatTypeChanged);
+    connect(&p, &TPlaybackController::lyricsChanged, this, &TSRDM::lyricsChanged);
+    connect(&p, &TPlaybackController::lyricsCleared, this, &TSRDM::lyricsCleared);
+    connect(&p, &TPlaybackController::playListRepaintRequested, this,
+            &TSRDM::playListRepaintRequested);
+    connect(&p, &TPlaybackController::autoScrollRequested, this, &TSRDM::autoScrollRequested);
+    connect(&p, &TPlaybackController::volumeSyncRequested, this, &TSRDM::volumeSyncRequested);
+    connect(&p, &TPlaybackController::spectrumResetRequested, this, &TSRDM::spectrumResetRequested);
+    connect(&p, &TPlaybackController::taskbarProgressStateChanged, this,
+            &TSRDM::taskbarProgressStateChanged);
+}
+
+void TSRDM::applyPlayOnTop(bool onTop) {
+    // The program's windows, as the application window carries them on top.
+    QList<QWidget*> windows = m_skinnedWindows.values();
+    if (m_mainForm && !windows.contains(m_mainForm))
+        windows << m_mainForm;
+    for (QWidget* window : windows) {
+        if (!window)
+            continue;
+        const bool visible = window->isVisible();
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (visible)
+            window->show();
+    }
+}
+
+void TSRDM::ShowFileInfo(const QString& AFilePath) {
+    TSRFileInfoForm form([this](const QString& text) { return _T(text); },
+                         [this](TSkinImage* image) {
+                             DrawSkinData(frControl, image,
+                                          QStringLiteral("SRSKIN_PLAY_BG_IMAGES"));
+                         },
+                         m_mainForm);
+    form.SetFileInfo(AFilePath);
 }
 
 void TSRDM::ConvertMusicFile(const QString& path) {
@@ -177,7 +250,7 @@ void TSRDM::DataModuleCreate() {
             AutostartEntry::remove();
     });
     // 7. The idle title.
-    FScrollText = _T(N_("소라비"));
+    m_playback.FScrollText = _T(N_("소라비"));
     // 9. The skin package beside the program, decoded for the stored type and the language.
     QString error;
     FSkinLoader.setSkinType(m_env.SkinType(), &error);

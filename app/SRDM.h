@@ -2,6 +2,7 @@
 
 #include "app/AppTypes.h"
 #include "app/EnvSettings.h"
+#include "app/PlaybackController.h"
 #include "app/PlaylistEditor.h"
 #include "app/PlaylistModel.h"
 #include "app/SettingsStore.h"
@@ -45,8 +46,24 @@ public:
 
     // The player component; only the data module talks to it.
     TMyMPlayer MyMPlayer1;
-    // The stream volume; ignored while the program starts, clamped to 0..1 when stored.
+
+private:
+    // Right after the player: selectedIndex below refers into it. It only keeps a reference to
+    // the settings while they are constructed.
+    TPlaybackController m_playback{MyMPlayer1, m_env};
+
+public:
+    // The stream volume: a write is ignored while the program starts; otherwise the player
+    // takes the value as given and the store keeps it clamped to 0..1.
+    float Volume() const { return MyMPlayer1.MusicVolume(); }
     void SetVolume(float value);
+    float PanPos() const { return MyMPlayer1.MusicPanPos(); }
+    void SetPanPos(float value) { m_env.SetPanPos(value); }
+    float MasterVolume() const { return MyMPlayer1.MusicMasterVolume(); }
+    void SetMasterVolume(float value) { m_env.SetMasterVolume(value); }
+    bool SoundOff() const { return m_env.SoundOff(); }
+    void SetSoundOff(bool value) { m_env.SetSoundOff(value); }
+    void SetVolSync() { m_playback.SetVolSync(); }
     // The title of message boxes: the translated product name.
     QString Title() const { return _T(QStringLiteral("소라비")); }
     // "MP3 -> WAV": asks for a target and converts with a progress window.
@@ -79,10 +96,37 @@ public:
     void ReloadSavedPlayList();
     void SavePlayListAtExit();
     // The "Index" number of the row last started.
-    int selectedIndex = 0;
+    int& selectedIndex = m_playback.selectedIndex;
 
-    // Plays entry AIndex.
-    void PlayIndex(int AIndex);
+    // Playback: thin forwards to the controller, whose signals this module passes on.
+    TPlaybackController& Playback() { return m_playback; }
+    void Play() { m_playback.Play(); }
+    void Pause(bool Action) { m_playback.Pause(Action); }
+    void Stop() { m_playback.Stop(); }
+    void Next() { m_playback.Next(); }
+    void Prev() { m_playback.Prev(); }
+    // Plays entry AIndex (0 when negative); on an empty list asks for files instead.
+    void PlayIndex(int AIndex) { m_playback.PlayIndex(AIndex); }
+    void RePlay() { m_playback.RePlay(); }
+    // Seeks to a pixel offset of the main window's progress bar (Playback().SyncBarWidth).
+    bool Positon(int AValue) { return m_playback.Positon(AValue); }
+    void NowPlayPosChange(int Value) { m_playback.NowPlayPosChange(Value); }
+    // The seek steps of the "back"/"forward" commands and of Ctrl+Left/Right, in seconds.
+    int PosChangeStep() const { return MusicTitle::PosChangeSeconds(m_env.PosChangeValue()); }
+    int BigPosChangeStep() const {
+        return MusicTitle::BigPosChangeSeconds(m_env.BigPosChangeValue());
+    }
+    void ChangePlayType() { m_playback.ChangePlayType(); }
+    void ChangeRepeatType() { m_playback.ChangeRepeatType(); }
+    TMusicPlayMode GetMusicPlayMode() const { return MyMPlayer1.MusicPlayMode(); }
+    float GetMusicPosition() const { return MyMPlayer1.MusicPosition(); } // milliseconds
+    TMusicExtType GetNowPlayExtType() const { return MyMPlayer1.MusicExtType(); }
+    bool GetMusicTitle(const QString& AFileName, QString& ATitleName) const {
+        return m_playback.GetMusicTitle(AFileName, ATitleName);
+    }
+    float GetMusicLength(const QString& AFileName) { return m_playback.GetMusicLength(AFileName); }
+    // Shows the file-information window for a file; nothing when there is no such file.
+    void ShowFileInfo(const QString& AFilePath);
 
     // Settings and the store.
     TEnvSettings& Env() { return m_env; }
@@ -139,7 +183,7 @@ public:
     TInitMode InitMode() const { return FInitMode; }
     QString ParamStr() const { return FParamStr; }
     bool NowInitApp() const { return FNowInitApp; }
-    QString ScrollText() const { return FScrollText; }
+    QString ScrollText() const { return m_playback.FScrollText; }
     QString ProgramFolder() const { return m_programFolder; }
     const QStringList& MusicExtList() const { return FMusicExtList; }
 
@@ -151,12 +195,37 @@ Q_SIGNALS:
     // The playlist view should recount and rescale its scroll bar.
     void refreshMusicListView(bool AInitScroll);
 
+    // Playback, for the main, mini, playlist and lyrics windows (see TPlaybackController).
+    void playStarted();
+    void playEnded();
+    void playStopped();
+    void playPaused(bool paused);
+    void playPictureChanged(TPlayPicture picture, const QImage& cover);
+    void streamInfoChanged(const TStreamInfo& info);
+    void timeLabelsChanged(const QString& musicTime, const QString& playTime);
+    void progressReset();
+    void positionChanged(double seconds);
+    void scrollTextChanged(const QString& text);
+    void trayHintChanged(const QString& hint);
+    void playButtonsChanged();
+    void playTypeChanged(TMusicPlayType type);
+    void repeatTypeChanged(TMusicRepeatType type);
+    void lyricsChanged(const QString& lyrics);
+    void lyricsCleared();
+    void playListRepaintRequested();
+    void autoScrollRequested(const QString& direction);
+    void volumeSyncRequested(bool soundOff, int percent);
+    void spectrumResetRequested();
+    void taskbarProgressStateChanged(TTaskbarProgressState state);
+
 private:
     void ChangeSkinType(int type);
     void reportSkinError(const QString& error) const;
     void applyAlwaysOnTop();
     void applyStartupLanguage(const QString& stored);
     void connectPlayerSettings();
+    void connectPlayback();
+    void applyPlayOnTop(bool onTop);
 
     Options m_options;
     QString m_programFolder;
@@ -178,6 +247,5 @@ private:
     bool FNowInitApp = false;
     TInitMode FInitMode = imGen;
     QString FParamStr;
-    QString FScrollText;
     bool m_destroyed = false;
 };

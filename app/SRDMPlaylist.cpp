@@ -71,13 +71,6 @@ bool TSRDM::ReorderMusicList(const QList<int>& AOrder) {
     return true;
 }
 
-void TSRDM::PlayIndex(int AIndex) {
-    if (AIndex < 0)
-        AIndex = 0;
-    MyMPlayer1.PlayMusicPlayList(AIndex);
-    selectedIndex = m_playList.IndexNumber(AIndex);
-}
-
 bool TSRDM::AddSelMusicFile(const QString& TitleName, bool ClearList) {
     static const QStringList kExts = {
         QStringLiteral("MP3"), QStringLiteral("WAV"), QStringLiteral("FLAC"),

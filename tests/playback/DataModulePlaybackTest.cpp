@@ -1,0 +1,110 @@
+// The data module's playback operations over the real playlist model and player: volume
+// during and after start-up, the "Index" number of the row started, signals passed on,
+// play-on-top on the windows, the playlist's lazy titles and times, the file-information
+// window.
+#include "app/RegKeys.h"
+#include "app/SRDM.h"
+#include "tests/support/TestEnv.h"
+#include "tests/tags/TagFixtures.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataModulePlayback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("SORABI_AUDIO_NULL_SPEED", "40");
+        TSRDM::Options options;
+        options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
+        options.programFolder = sorabi::test::buildPath(QString());
+        dm = std::make_unique<TSRDM>(options);
+        dm->DataModuleCreate();
+    }
+    QString Tagged(const QString& name, const QString& title) {
+        return sorabi::test::MakeTaggedMp3(
+            dir.path(), name,
+            {QStringLiteral("-id3v2_version"), QStringLiteral("4"), QStringLiteral("-metadata"),
+             QStringLiteral("title=") + title, QStringLiteral("-metadata"),
+             QStringLiteral("artist=가수")});
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<TSRDM> dm;
+};
+
+} // namespace
+
+TEST_F(DataModulePlayback, VolumeIsIgnoredDuringStartUpThenStoredClamped) {
+    const float before = dm->Volume();
+    ASSERT_TRUE(dm->NowInitApp());
+    dm->SetVolume(0.2f);
+    EXPECT_EQ(dm->Volume(), before);
+    EXPECT_EQ(dm->Env().Volume(), before);
+    dm->FormInit();
+    ASSERT_FALSE(dm->NowInitApp());
+    dm->SetVolume(1.3f);
+    EXPECT_FLOAT_EQ(dm->Volume(), 1.3f);
+    EXPECT_FLOAT_EQ(dm->Env().Volume(), 1.0f);
+    EXPECT_DOUBLE_EQ(dm->Store().ReadRegFloat(TRegRoot::HKEY_CURRENT_USER, RegKeys::User,
+                                              QStringLiteral("Volume")),
+                     1.0);
+    dm->SetPanPos(-0.5f);
+    EXPECT_FLOAT_EQ(dm->PanPos(), -0.5f);
+    dm->SetSoundOff(true);
+    EXPECT_TRUE(dm->SoundOff());
+    QSignalSpy sync(dm.get(), &TSRDM::volumeSyncRequested);
+    dm->SetVolSync();
+    ASSERT_EQ(sync.size(), 1);
+    EXPECT_TRUE(sync.at(0).at(0).toBool());
+}
+
+TEST_F(DataModulePlayback, PlayIndexTakesTheRowsIndexNumberAndSignalsReachTheWindows) {
+    const QString a = Tagged(QStringLiteral("a.mp3"), QStringLiteral("Alpha"));
+    const QString b = Tagged(QStringLiteral("b.mp3"), QStringLiteral("Beta"));
+    ASSERT_FALSE(b.isEmpty());
+    dm->FormInit();
+    dm->AddMusicFile(a);
+    dm->AddMusicFile(b, 0); // inserted at the top: its "Index" number is 1 as well
+    dm->AddMusicFile(a);
+    QSignalSpy started(dm.get(), &TSRDM::playStarted);
+    QSignalSpy titles(dm.get(), &TSRDM::scrollTextChanged);
+    QSignalSpy refresh(dm.get(), &TSRDM::refreshMusicListView);
+    dm->PlayIndex(2); // rows: b (Index 1), a (Index 1), a (Index 3)
+    EXPECT_EQ(dm->selectedIndex, 3);
+    EXPECT_EQ(dm->GetMusicPlayMode(), pmPlay);
+    EXPECT_EQ(dm->GetNowPlayExtType(), etMp3);
+    EXPECT_EQ(dm->GetNowPlayFile(), a);
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_EQ(titles.last().at(0).toString(), QStringLiteral("Alpha-가수"));
+    EXPECT_EQ(dm->ScrollText(), QStringLiteral("Alpha-가수"));
+    EXPECT_GE(refresh.size(), 1);
+    dm->PlayIndex(0);
+    EXPECT_EQ(dm->selectedIndex, 1);
+    EXPECT_EQ(dm->ScrollText(), QStringLiteral("Beta-가수"));
+
+    // Play on top: the windows go on top while playing and back at pause and stop.
+    QWidget main;
+    dm->SetMainForm(&main);
+    main.show();
+    dm->Env().SetPlayOnTop(true);
+    dm->Next();
+    EXPECT_TRUE(main.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(main.isVisible());
+    dm->Pause(true);
+    EXPECT_FALSE(main.windowFlags() & Qt::WindowStaysOnTopHint);
+    dm->Pause(false);
+    dm->Stop();
+    EXPECT_FALSE(main.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(dm->GetMusicPlayIndex(), -1);
+    EXPECT_EQ(dm->ScrollText(), QStringLiteral("소라비"));
+    dm->SetMainForm(nullptr);
+
+    // The playlist's lazy pass fills titles and times by the same rules.
+    dm->PlayList().RefreshRows(0, dm->PlayList().rowCount(), true);
+    const QModelIndex first = dm->PlayList().index(0, TPlaylistModel::colTitle);
+    EXPECT_EQ(first.data(TPlaylistModel::TitleRole).toString(), QStringLiteral("Beta-가수"));
+    EXPECT_EQ(first.data(TPlaylistModel::SecondsRole).toInt(), 1);
+}
