@@ -1,0 +1,225 @@
+// The start modes, hand-off strings, shell commands and `--enqueue` through real processes:
+// the program runs under the test's X server with the null sound output, and what it holds
+// and plays is read from the list it saves when it is asked to terminate.
+#include "app/RegKeys.h"
+#include "app/SettingsStore.h"
+#include "app/SingleInstance.h"
+#include "tests/audio/AudioFixtures.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr auto HKCU = TRegRoot::HKEY_CURRENT_USER;
+enum Record { kNothing = 0, kCurrentFile = 1, kWholeList = 2 };
+
+class StartModesProcessTest : public ::testing::Test {
+protected:
+    static inline QTemporaryDir* music = nullptr;
+    static inline QString a, b, c;
+
+    static void SetUpTestSuite() {
+        music = new QTemporaryDir;
+        const QStringList mp3 = {QStringLiteral("-c:a"), QStringLiteral("libmp3lame")};
+        QDir(music->path()).mkpath(QStringLiteral("album"));
+        a = sorabi::test::MakeTone(music->path(), QStringLiteral("album/a.mp3"), mp3, 440, 30);
+        b = sorabi::test::MakeTone(music->path(), QStringLiteral("b 노래.mp3"), mp3, 550, 30);
+        c = sorabi::test::MakeTone(music->path(), QStringLiteral("c.mp3"), mp3, 660, 30);
+    }
+    static void TearDownTestSuite() {
+        delete music;
+        music = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_FALSE(c.isEmpty());
+        for (const char* sub : {"config", "data", "runtime"})
+            QDir(home.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           home.filePath(QStringLiteral("runtime")));
+        environment.insert(QStringLiteral("SORABI_AUDIO_OUTPUT"), QStringLiteral("null"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")).toUtf8());
+    }
+    void TearDown() override {
+        for (QProcess* process : processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished();
+            }
+            delete process;
+        }
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    }
+
+    QString settingsPath() const {
+        return home.filePath(QStringLiteral("config/Tonebay/Sorabi/settings.db"));
+    }
+    QString savedListPath() const {
+        return home.filePath(QStringLiteral("data/Tonebay/Sorabi/Data/PlayList/PlayList.SRl"));
+    }
+    // A configured player (no first-run dialog) that saves by ARecord at exit.
+    void configure(Record ARecord, const QStringList& handOffList = {}) {
+        QDir().mkpath(QFileInfo(settingsPath()).absolutePath());
+        TSettingsStore store(settingsPath());
+        store.WriteRegInteger(HKCU, RegKeys::Etc, QStringLiteral("SavePlayListRecord"), ARecord);
+        for (const QString& file : handOffList)
+            store.WriteRegString(HKCU, RegKeys::AddMusicList, file, {});
+    }
+    void writeSavedList(const QStringList& lines) {
+        QDir().mkpath(QFileInfo(savedListPath()).absolutePath());
+        QFile file(savedListPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const QString& line : lines)
+            file.write(line.toUtf8() + "\r\n");
+    }
+
+    QProcess* start(const QStringList& arguments, const QString& folder = {}) {
+        auto* process = new QProcess;
+        process->setProcessEnvironment(environment);
+        if (!folder.isEmpty())
+            process->setWorkingDirectory(folder);
+        process->start(sorabi::test::buildPath(QStringLiteral("sorabi")), arguments);
+        process->waitForStarted();
+        processes << process;
+        return process;
+    }
+    // Runs a short-lived command of the program to its end; its exit code.
+    int run(const QStringList& arguments, const QString& folder = {}) {
+        QProcess* process = start(arguments, folder);
+        return process->waitForFinished(30000) ? process->exitCode() : -1;
+    }
+    // Until the running player takes hand-offs (it listens once its main window exists).
+    static bool waitReady() {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000) {
+            if (HandOff::send(QStringLiteral("sorabi"), HandOff::CopyData,
+                              QStringLiteral("Sorabi_RunEvent"), 1000))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+    // Asks the player to end as the session would, and reads the list it saved.
+    QStringList terminate(QProcess* player) {
+        ::kill(pid_t(player->processId()), SIGTERM);
+        EXPECT_TRUE(player->waitForFinished(15000));
+        EXPECT_EQ(player->exitCode(), 0);
+        QFile file(savedListPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {QStringLiteral("<no saved list>")};
+        QByteArray bytes = file.readAll();
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    QTemporaryDir home;
+    QProcessEnvironment environment;
+    QByteArray savedRuntime;
+    QList<QProcess*> processes;
+};
+
+} // namespace
+
+TEST_F(StartModesProcessTest, ASecondStartWithAMusicFileAppendsItAndPlaysItLast) {
+    configure(kCurrentFile);
+    QProcess* player = start({a});
+    ASSERT_TRUE(waitReady());
+    QProcess* second = start({b});
+    ASSERT_TRUE(second->waitForFinished(15000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(terminate(player), QStringList{b}); // what played at exit
+}
+
+TEST_F(StartModesProcessTest, TheFirstArgumentTable) {
+    writeSavedList({c});
+    // A folder: searched and played although AutoPlay is off.
+    configure(kCurrentFile);
+    QProcess* player = start({music->path()});
+    ASSERT_TRUE(waitReady());
+    const QStringList playing = terminate(player);
+    ASSERT_EQ(playing.size(), 1);
+    EXPECT_TRUE(playing[0] == a || playing[0] == b || playing[0] == c) << playing[0].toStdString();
+
+    // An existing playlist file: its entries, the saved list not loaded.
+    writeSavedList({c});
+    const QString m3u = home.filePath(QStringLiteral("mix.m3u"));
+    {
+        QFile file(m3u);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#EXTM3U\n" + b.toUtf8() + "\n" + a.toUtf8() + "\n");
+    }
+    configure(kWholeList);
+    player = start({m3u});
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(terminate(player), (QStringList{b, a}));
+
+    // "/AddMusicList" written in lower case: the hand-off list, the saved list not loaded.
+    configure(kWholeList, {c, a});
+    player = start({QStringLiteral("/addmusiclist")});
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(terminate(player), (QStringList{c, a}));
+    TSettingsStore store(settingsPath());
+    EXPECT_FALSE(store.KeyExists(HKCU, RegKeys::AddMusicList));
+
+    // No argument: the saved list comes back.
+    player = start({});
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(terminate(player), (QStringList{c, a}));
+}
+
+TEST_F(StartModesProcessTest, EnqueueHandsFilesToTheRunningPlayer) {
+    configure(kWholeList);
+    QProcess* player = start({});
+    ASSERT_TRUE(waitReady());
+    // Relative names are taken from the folder the command runs in.
+    EXPECT_EQ(run({QStringLiteral("--enqueue"), QStringLiteral("album/a.mp3"),
+                   QStringLiteral("b 노래.mp3")},
+                  music->path()),
+              0);
+    EXPECT_EQ(run({QStringLiteral("--enqueue"), c, QStringLiteral("/nowhere/x.mp3")}), 0);
+    EXPECT_EQ(terminate(player), (QStringList{a, b, c}));
+}
+
+TEST_F(StartModesProcessTest, EnqueuePlayStartsThePlayerWhenNoneRuns) {
+    configure(kCurrentFile);
+    writeSavedList({a});
+    QProcess* player = start({QStringLiteral("--enqueue-play"), c, b});
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(player->state(), QProcess::Running);
+    EXPECT_EQ(terminate(player), QStringList{c}); // the first of them plays
+}
+
+TEST_F(StartModesProcessTest, ShellCommandsReachTheRunningPlayer) {
+    // Nobody to take it: a clear failure.
+    EXPECT_EQ(run({QStringLiteral("--shell-command"), QStringLiteral("/CL")}), 1);
+
+    configure(kWholeList);
+    QProcess* player = start({a});
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(run({QStringLiteral("--shell-command"), b + QStringLiteral(" /#0")}), 0);
+    EXPECT_EQ(run({QStringLiteral("--shell-command"), QStringLiteral("/cl")}), 0);
+    EXPECT_EQ(run({QStringLiteral("--shell-command"), c + QStringLiteral(" /#1")}), 0);
+    EXPECT_EQ(run({QStringLiteral("--shell-command"), a + QStringLiteral(" /#2")}), 0);
+    EXPECT_EQ(terminate(player), (QStringList{c, a}));
+}
