@@ -18,4 +18,5 @@ BENCH_PACKAGES=(
     "${TEST_PACKAGES[@]}"
     hyperfine qmmp
     mpg123 mpv bc
+    audacious
 )
