@@ -11,7 +11,7 @@ TEST_PACKAGES=(
     "${RUN_PACKAGES[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool pulseaudio pulseaudio-utils ffmpeg imagemagick
-    python3 python3-pefile python3-mutagen binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 dbus
+    python3 python3-pefile python3-mutagen binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 dbus playerctl
     clang libclang-rt-14-dev
 )
 BENCH_PACKAGES=(
