@@ -1,6 +1,7 @@
 #include "app/PlaylistFiles.h"
 
 #include "app/PlaylistModel.h"
+#include "audio/TagText.h"
 
 #include <QCollator>
 #include <QDir>
@@ -27,15 +28,8 @@ QString DecodeText(const QByteArray& bytes) {
         QStringDecoder utf16(QStringConverter::Utf16BE);
         return utf16.decode(bytes.mid(2));
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    // Lists written by the Windows program are in the Korean code page.
-    QStringDecoder cp949("CP949");
-    if (cp949.isValid())
-        return cp949.decode(bytes);
-    return QString::fromLatin1(bytes);
+    // UTF-8 when valid, else the Korean code page lists written on Windows use.
+    return sorabi::audio::DecodeTagText(bytes);
 }
 
 QStringList SplitLines(const QString& text) {
