@@ -8,6 +8,7 @@ enum TControlMode : std::uint8_t { cmBasic, cmMini };
 enum TTitleRecord : std::uint8_t { trNo1, trNo2, trNo3, trNo4, trNo5 };
 enum TDoubleClickPlayType : std::uint8_t { dcpNo1, dcpNo2, dcpNo3 };
 enum TSavePlayListRecord : std::uint8_t { plrNo1, plrNo2, plrNo3 };
+enum TURLOpenMode : std::uint8_t { umAdd, umOpen };
 
 // A window's place; also used with Width/Height holding a rectangle's Right/Bottom.
 struct TMyFormInfo {

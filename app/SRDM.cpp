@@ -43,6 +43,17 @@ TSRDM::TSRDM(Options options, QObject* parent)
     MyMPlayer1.SetMusicPlayListStore(&m_playList);
     connectPlayerSettings();
     connectPlayback();
+    // What the state buttons show when a window is painted from the skin.
+    m_skinState = [this] {
+        TSkinState state;
+        const TMusicPlayMode mode = MyMPlayer1.MusicPlayMode();
+        state.playing = mode == pmPlay || mode == pmResume;
+        state.playType = int(MyMPlayer1.MusicPlayType());
+        state.repeatType = int(MyMPlayer1.MusicRepeatType());
+        state.muted = m_env.SoundOff();
+        state.onEQ = m_env.OnEQ();
+        return state;
+    };
 }
 
 TSRDM::~TSRDM() {
@@ -310,7 +321,80 @@ QString TSRDM::GetSkinInfo(const QString& attribute) {
 }
 
 void TSRDM::RegisterSkinnedWindow(TSRFormRecord form, QWidget* window) {
-    m_skinnedWindows.insert(form, window);
+    if (window)
+        m_skinnedWindows.insert(form, window);
+    else
+        m_skinnedWindows.remove(form);
+}
+
+void TSRDM::ShowOptionForm(TSRFormRecord form) {
+    switch (form) {
+    case frPL:
+    case frEQ:
+    case frLyrics:
+    case frEnv:
+        if (QWidget* window = SkinnedWindow(form)) {
+            if (window->isVisible())
+                window->close();
+            else
+                window->show();
+        }
+        return;
+    case frMini:
+    case frControl:
+        break;
+    case frAlphaLyrics:
+        QMessageBox::information(m_mainForm, Title(), _T(N_("서비스 준비 중 입니다.")));
+        return;
+    case frNone:
+        return;
+    }
+    QWidget* mini = SkinnedWindow(frMini);
+    if (!mini || !m_mainForm)
+        return;
+    if (form == frMini) {
+        mini->setGeometry(m_mainForm->x(), m_mainForm->y(), m_mainForm->width(), mini->height());
+        m_mainForm->hide();
+        mini->show();
+        if (m_env.MinMode()) {
+            auto closeNoted = [this](TSRFormRecord record) {
+                QWidget* window = SkinnedWindow(record);
+                const bool open = window && window->isVisible();
+                if (open)
+                    window->close();
+                return open;
+            };
+            const bool eq = closeNoted(frEQ);
+            const bool pl = closeNoted(frPL);
+            closeNoted(frLyrics);
+            FMyFormInfos.EQForm.Visible = eq;
+            FMyFormInfos.PlayListForm.Visible = pl;
+        }
+        mini->raise();
+        mini->activateWindow();
+        m_env.SetControlMode(cmMini);
+    } else {
+        m_mainForm->setWindowOpacity(1.0);
+        m_mainForm->setGeometry(mini->x(), mini->y(), mini->width(), m_mainForm->height());
+        mini->hide();
+        m_mainForm->show();
+        for (auto [record, visible] : {std::pair{frEQ, FMyFormInfos.EQForm.Visible},
+                                       std::pair{frPL, FMyFormInfos.PlayListForm.Visible}})
+            if (QWidget* window = SkinnedWindow(record); window && visible)
+                window->show();
+        m_mainForm->raise();
+        m_mainForm->activateWindow();
+        m_env.SetControlMode(cmBasic);
+    }
+    // The play button of the window now in use, and the display on it.
+    Q_EMIT playButtonsChanged();
+    if (!m_playback.Timer_Display.isActive())
+        m_playback.Timer_Display.start();
+}
+
+void TSRDM::ShowURLForm(TURLOpenMode mode) {
+    if (m_urlForm)
+        m_urlForm(mode);
 }
 
 void TSRDM::SetSkin() {
@@ -346,6 +430,7 @@ void TSRDM::FormInit() {
         applyAlwaysOnTop();
     }
     FNowInitApp = false;
+    m_playback.Timer_Display.start();
 }
 
 void TSRDM::ChangeFormSize(TSRFormRecord form, const TRectLTRB& rect) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/AppTypes.h"
+#include "app/DisplayRefresh.h"
 #include "app/EnvSettings.h"
 #include "app/PlaybackController.h"
 #include "app/PlaylistEditor.h"
 #include "app/PlaylistModel.h"
 #include "app/SettingsStore.h"
 #include "audio/MyMPlayer.h"
+#include "services/TextMark.h"
 #include "services/Translator.h"
 #include "skin/FormRecord.h"
 #include "skin/SkinLoader.h"
@@ -64,6 +66,8 @@ public:
     bool SoundOff() const { return m_env.SoundOff(); }
     void SetSoundOff(bool value) { m_env.SetSoundOff(value); }
     void SetVolSync() { m_playback.SetVolSync(); }
+    // The main window's volume-thumb place saved when muting (not stored; 0: full volume).
+    int PrevVolPos_Basic = 0;
     // The title of message boxes: the translated product name.
     QString Title() const { return _T(QStringLiteral("소라비")); }
     // "MP3 -> WAV": asks for a target and converts with a progress window.
@@ -118,6 +122,8 @@ public:
     }
     void ChangePlayType() { m_playback.ChangePlayType(); }
     void ChangeRepeatType() { m_playback.ChangeRepeatType(); }
+    // The caption of repeat-one, shared by the menus and the repeat buttons' hints.
+    static QString RepeatOneCaption() { return N_("한곡 반복"); }
     TMusicPlayMode GetMusicPlayMode() const { return MyMPlayer1.MusicPlayMode(); }
     float GetMusicPosition() const { return MyMPlayer1.MusicPosition(); } // milliseconds
     TMusicExtType GetNowPlayExtType() const { return MyMPlayer1.MusicExtType(); }
@@ -170,6 +176,18 @@ public:
         m_skinState = std::move(provider);
     }
     void RegisterSkinnedWindow(TSRFormRecord form, QWidget* window);
+    QWidget* SkinnedWindow(TSRFormRecord form) const { return m_skinnedWindows.value(form); }
+    // Opens, toggles or switches to a window: the playlist, equalizer, lyrics and options
+    // windows show when hidden and close when shown; frMini and frControl switch the control
+    // mode. A window that does not exist yet is not opened.
+    void ShowOptionForm(TSRFormRecord form);
+    // The address dialog; until one is registered the request is dropped.
+    void ShowURLForm(TURLOpenMode mode);
+    void SetURLFormHandler(std::function<void(TURLOpenMode)> handler) {
+        m_urlForm = std::move(handler);
+    }
+    // The two display ticks.
+    TDisplayRefresh& DisplayRefresh() { return m_displayRefresh; }
 
     // Windows register here as they are created.
     void SetMainForm(QWidget* form) { m_mainForm = form; }
@@ -248,4 +266,6 @@ private:
     TInitMode FInitMode = imGen;
     QString FParamStr;
     bool m_destroyed = false;
+    std::function<void(TURLOpenMode)> m_urlForm;
+    TDisplayRefresh m_displayRefresh{*this};
 };

@@ -97,9 +97,8 @@ int RunSorabi(int argc, char** argv) {
                 dm._T(N_("윈도우에서 제공하는 장치관리자를 이용하여 오디오 장치를 점검하시기 "
                          "바랍니다.")));
 
+    // The window translates itself and registers with the data module as it is made.
     TSRMainForm mainForm(dm);
-    dm.TranslateComponent(&mainForm);
-    dm.SetMainForm(&mainForm);
     QObject::connect(&mainForm, &TSRMainForm::firstShown, &dm, &TSRDM::FormInit);
 
     THandOffServer handOff(instance);

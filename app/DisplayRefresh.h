@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class TSRDM;
+class TSRMainForm;
+class TSkinImage;
+class TSpectrum;
+
+// The two display ticks of the data module. The 40 ms tick draws the spectrum, moves the
+// position bar, writes the elapsed time and scrolls the title of the control window in use;
+// the 50 ms tick plays the note animation in the main window's picture area when the track
+// has no picture of its own. Both stop themselves once playback has stopped or ended.
+class TDisplayRefresh : public QObject {
+    Q_OBJECT
+public:
+    explicit TDisplayRefresh(TSRDM& dm, QObject* parent = nullptr);
+    ~TDisplayRefresh() override;
+
+    void Timer_DisplayTimer();
+    void Timer_PlayBGTimer();
+
+    // Where the title is written in its picture; one pixel further left at each tick.
+    int FScrollValue = 0;
+    // The note frame the next animation tick copies (0 to 56).
+    int NoteFrame() const { return m_noteFrame; }
+
+    // Rewrites the title picture of the control window in use at the current offset.
+    void DrawTitle();
+    // The spectrum box back to its background, as at a stop.
+    void ResetSpectrum();
+    // The text the title shows now: a stream's current title before the track's text.
+    QString TitleText() const;
+    // The analyser, made at the first tick that finds the main window.
+    TSpectrum* Spectrum() const { return m_spectrum.get(); }
+
+Q_SIGNALS:
+    // Playing position for the taskbar; cleared once the position is back at the start.
+    void taskbarProgressChanged(double position, double length);
+    void taskbarProgressCleared();
+
+private:
+    TSRMainForm* mainForm() const;
+    TSkinImage* titleImage() const;
+    void refreshPlaying();
+    void createSpectrum();
+    QImage spectrumBackground() const;
+
+    TSRDM& m_dm;
+    int m_noteFrame = 0;
+    std::unique_ptr<TSpectrum> m_spectrum;
+};

@@ -1,0 +1,221 @@
+// The main window's buttons: each release becomes a call on the data module, the state
+// buttons draw the images of the current state, and short messages replace the title.
+#include "app/SRDM.h"
+#include "services/TextMark.h"
+#include "skin/SkinImage.h"
+#include "skin/SkinLayout.h"
+#include "windows/SRMainForm.h"
+
+#include <QLabel>
+
+namespace {
+
+bool isPlaying(TMusicPlayMode mode) {
+    return mode == pmPlay || mode == pmResume;
+}
+
+QString lookSuffix(TSkinButton::Look look) {
+    switch (look) {
+    case TSkinButton::Look::Over:
+        return QStringLiteral("_OVER");
+    case TSkinButton::Look::Down:
+        return QStringLiteral("_DOWN");
+    case TSkinButton::Look::Resting:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString TSRMainForm::PlayTypeHint() const {
+    switch (m_dm.MyMPlayer1.MusicPlayType()) {
+    case mpBackOrder:
+        return m_dm._T(N_("역순재생"));
+    case mpRandom:
+        return m_dm._T(N_("랜덤재생"));
+    case mpOrder:
+        break;
+    }
+    return m_dm._T(N_("순차재생"));
+}
+
+QString TSRMainForm::RepeatTypeHint() const {
+    switch (m_dm.MyMPlayer1.MusicRepeatType()) {
+    case mrOne:
+        return m_dm._T(TSRDM::RepeatOneCaption());
+    case mrEnd:
+        return m_dm._T(N_("반복 안함"));
+    case mrAll:
+        break;
+    }
+    return m_dm._T(N_("전체 반복"));
+}
+
+void TSRMainForm::connectButtons() {
+    const TSkinControl* play = findSkinControl(frControl, QStringLiteral("Image_Play"));
+    const TSkinControl* playType = findSkinControl(frControl, QStringLiteral("Image_PlayType"));
+    const TSkinControl* repeat = findSkinControl(frControl, QStringLiteral("Image_RepeatType"));
+    Button(QStringLiteral("Image_Play"))->setNames([this, play](TSkinButton::Look look) -> QString {
+        return play->images.value(isPlaying(m_dm.GetMusicPlayMode()) ? 1 : 0) + lookSuffix(look);
+    });
+    Button(QStringLiteral("Image_PlayType"))
+        ->setNames([this, playType](TSkinButton::Look look) -> QString {
+            return playType->images.value(int(m_dm.MyMPlayer1.MusicPlayType())) + lookSuffix(look);
+        });
+    Button(QStringLiteral("Image_RepeatType"))
+        ->setNames([this, repeat](TSkinButton::Look look) -> QString {
+            return repeat->images.value(int(m_dm.MyMPlayer1.MusicRepeatType())) + lookSuffix(look);
+        });
+    // The two state buttons name their state in the tooltip.
+    connect(Button(QStringLiteral("Image_PlayType")), &TSkinImage::mouseEntered, this,
+            [this] { Button(QStringLiteral("Image_PlayType"))->setToolTip(PlayTypeHint()); });
+    connect(Button(QStringLiteral("Image_RepeatType")), &TSkinImage::mouseEntered, this,
+            [this] { Button(QStringLiteral("Image_RepeatType"))->setToolTip(RepeatTypeHint()); });
+
+    auto on = [this](const char* name, auto action) {
+        TSkinButton* button = Button(QLatin1String(name));
+        connect(button, &TSkinButton::clicked, this, [button, action] { action(button); });
+    };
+    auto hint = [](TSkinButton* button) { return button->toolTip(); };
+    on("Image_Prev", [this, hint](TSkinButton* b) {
+        ShowButtonMessage(hint(b));
+        m_dm.Prev();
+        b->showResting();
+    });
+    on("Image_Play", [this](TSkinButton*) { Image_PlayMouseUp(); });
+    on("Image_Stop", [this, hint](TSkinButton* b) {
+        ShowButtonMessage(hint(b));
+        m_dm.Stop();
+        Image_PlayMouseLeave();
+        b->showResting();
+    });
+    on("Image_Next", [this, hint](TSkinButton* b) {
+        ShowButtonMessage(hint(b));
+        m_dm.Next();
+        b->showResting();
+    });
+    on("Image_Open", [this, hint](TSkinButton* b) {
+        ShowButtonMessage(hint(b));
+        if (m_dm.AddSelMusicFile(N_("파일열기"), true))
+            m_dm.PlayIndex(0);
+    });
+    on("Image_OpenDir", [this, hint](TSkinButton* b) {
+        ShowButtonMessage(hint(b));
+        m_dm.AddDirMusicFile(true, true);
+        b->showResting();
+    });
+    on("Image_OpenURL", [this, hint](TSkinButton* b) {
+        ShowButtonMessage(hint(b));
+        m_dm.ShowURLForm(umOpen);
+        b->showResting();
+    });
+    on("Image_List", [this](TSkinButton* b) {
+        b->showOver();
+        m_dm.ShowOptionForm(frPL);
+    });
+    on("Image_EQ", [this](TSkinButton* b) {
+        b->showOver();
+        m_dm.ShowOptionForm(frEQ);
+    });
+    on("Image_Lylic", [this](TSkinButton* b) {
+        b->showOver();
+        m_dm.ShowOptionForm(frLyrics);
+    });
+    on("Image_PlayType", [this](TSkinButton* b) {
+        m_dm.ChangePlayType();
+        b->setToolTip(PlayTypeHint());
+        b->showOver();
+        ShowButtonMessage(b->toolTip());
+    });
+    on("Image_RepeatType", [this](TSkinButton* b) {
+        m_dm.ChangeRepeatType();
+        b->setToolTip(RepeatTypeHint());
+        b->showOver();
+        ShowButtonMessage(b->toolTip());
+    });
+    on("Image_Convert", [this, hint](TSkinButton* b) {
+        ShowButtonMessage(hint(b));
+        m_dm.ConvertMusicFile(m_dm.GetNowPlayFile());
+        b->showResting();
+    });
+    on("Image_Env", [this](TSkinButton* b) {
+        m_dm.ShowOptionForm(frEnv);
+        b->showResting();
+    });
+    on("Image_Min", [this](TSkinButton* b) {
+        b->showResting();
+        // "GoTray" hides to the tray once there is a tray icon to come back from; until
+        // then the window is minimised either way.
+        showMinimized();
+    });
+    on("Image_OpenRemote", [this](TSkinButton* b) {
+        b->showResting();
+        m_dm.ShowOptionForm(frMini);
+    });
+    on("Image_Close", [this](TSkinButton* b) {
+        b->showResting();
+        close();
+    });
+}
+
+void TSRMainForm::Image_PlayMouseUp() {
+    bool paused = false;
+    switch (m_dm.GetMusicPlayMode()) {
+    case pmStandby:
+        m_dm.PlayIndex(0);
+        break;
+    case pmStop: {
+        const int index = m_dm.GetMusicPlayIndex();
+        if (index == 0 || index > m_dm.GetMusicPlayListCount())
+            m_dm.Play();
+        else
+            m_dm.PlayIndex(index);
+        break;
+    }
+    case pmPause:
+        m_dm.Pause(false);
+        break;
+    case pmPlay:
+    case pmResume:
+        m_dm.Pause(true);
+        paused = true;
+        break;
+    case pmEnd:
+        break;
+    }
+    Image_PlayMouseLeave();
+    ShowButtonMessage(paused ? m_dm._T(N_("일시정지")) : m_dm._T(N_("재생")));
+}
+
+void TSRMainForm::Image_PlayMouseLeave() {
+    Button(QStringLiteral("Image_Play"))->showResting();
+}
+
+void TSRMainForm::Image_PlayTypeMouseLeave() {
+    Button(QStringLiteral("Image_PlayType"))->showResting();
+}
+
+void TSRMainForm::Image_RepeatTypeMouseLeave() {
+    Button(QStringLiteral("Image_RepeatType"))->showResting();
+}
+
+void TSRMainForm::ShowButtonMessage(const QString& text) {
+    TSkinImage* title = Control(QStringLiteral("Image_ScrollTitle"));
+    lbl_BtnMsg->setText(text);
+    lbl_BtnMsg->adjustSize();
+    lbl_BtnMsg->resize(qMin(lbl_BtnMsg->width(), title->x() + title->width() - lbl_BtnMsg->x()),
+                       lbl_BtnMsg->height());
+    lbl_BtnMsg->show();
+    lbl_BtnMsg->raise();
+    title->hide();
+    // A running timer keeps its time: the first message decides when the title returns.
+    if (!Timer_Msg.isActive())
+        Timer_Msg.start();
+}
+
+void TSRMainForm::Timer_MsgTimer() {
+    Timer_Msg.stop();
+    lbl_BtnMsg->hide();
+    Control(QStringLiteral("Image_ScrollTitle"))->show();
+}
