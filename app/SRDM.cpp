@@ -5,6 +5,8 @@
 #include "app/StartModes.h"
 #include "options/AutostartEntry.h"
 #include "services/ComponentTranslator.h"
+#include "services/LauncherEntry.h"
+#include "services/MprisService.h"
 #include "services/TextMark.h"
 #include "services/WebDownload.h"
 #include "windows/MusicConverter.h"
@@ -16,6 +18,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -477,6 +480,41 @@ void TSRDM::RestoreMainForm() {
     m_mainForm->show();
     m_mainForm->raise();
     m_mainForm->activateWindow();
+}
+
+void TSRDM::CreateTaskBar() {
+    FTaskbarList.reset();
+    m_playback.TaskbarProgressRun = false;
+    FTaskbarList =
+        TLauncherEntry::Create(QStringLiteral("application://sorabi.desktop"), DesktopSessionBus());
+    TLauncherEntry* entry = FTaskbarList.get();
+    if (!entry)
+        return;
+    // The connections end with the entry.
+    connect(&m_displayRefresh, &TDisplayRefresh::taskbarProgressChanged, entry,
+            [entry](double position, double length) {
+                entry->SetProgressValue(qint64(position), qint64(length));
+            });
+    connect(&m_displayRefresh, &TDisplayRefresh::taskbarProgressCleared, entry,
+            [entry] { entry->SetProgressVisible(false); });
+    // A dock has no paused look: paused progress stays as it is.
+    connect(&m_playback, &TPlaybackController::taskbarProgressStateChanged, entry,
+            [entry](TTaskbarProgressState state) { entry->SetProgressVisible(state != tpsNone); });
+    // When the list has ended nothing plays any more, so no progress either.
+    connect(&m_playback, &TPlaybackController::playEnded, entry, [this, entry] {
+        QTimer::singleShot(0, entry, [this, entry] {
+            const TMusicPlayMode mode = GetMusicPlayMode();
+            if (mode == pmEnd || mode == pmStop)
+                entry->SetProgressVisible(false);
+        });
+    });
+}
+
+void TSRDM::CreateMpris() {
+    m_mpris.reset();
+    auto service = std::make_unique<TMprisService>(*this);
+    if (service->Register(DesktopSessionBus()))
+        m_mpris = std::move(service);
 }
 
 void TSRDM::DataModuleDestroy() {

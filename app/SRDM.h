@@ -21,6 +21,8 @@ class QWidget;
 class TSRMainForm;
 class TSkinImage;
 class TMusicConverter;
+class TLauncherEntry;
+class TMprisService;
 
 // The data module: created first and destroyed last, it owns the parts of the running player
 // and offers the operations the windows call. Each concern lives in its own class; this one
@@ -198,6 +200,14 @@ public:
     void HandleShellCommand(const QString& text);
     void RestoreMainForm();
 
+    // Desktop services on the session bus; without a bus the player runs without them.
+    // The taskbar progress (the launcher entry docks read): none without a bus.
+    void CreateTaskBar();
+    TLauncherEntry* TaskbarList() const { return FTaskbarList.get(); }
+    // "org.mpris.MediaPlayer2.sorabi": media keys, panel widgets, playerctl.
+    void CreateMpris();
+    TMprisService* Mpris() const { return m_mpris.get(); }
+
     TInitMode InitMode() const { return FInitMode; }
     QString ParamStr() const { return FParamStr; }
     bool NowInitApp() const { return FNowInitApp; }
@@ -268,4 +278,7 @@ private:
     bool m_destroyed = false;
     std::function<void(TURLOpenMode)> m_urlForm;
     TDisplayRefresh m_displayRefresh{*this};
+    // Last, so they go first: both watch the parts above.
+    std::unique_ptr<TLauncherEntry> FTaskbarList;
+    std::unique_ptr<TMprisService> m_mpris;
 };

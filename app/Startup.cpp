@@ -99,6 +99,9 @@ int RunSorabi(int argc, char** argv) {
 
     // The window translates itself and registers with the data module as it is made.
     TSRMainForm mainForm(dm);
+    // Taskbar progress and the media-player interface, when the session has a bus.
+    dm.CreateTaskBar();
+    dm.CreateMpris();
     QObject::connect(&mainForm, &TSRMainForm::firstShown, &dm, &TSRDM::FormInit);
 
     THandOffServer handOff(instance);

@@ -8,19 +8,23 @@ function(sorabi_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# sorabi_test(NAME SOURCES... LIBS... [LABELS labels...] [XVFB] [TIMEOUT s]): one GoogleTest
+# sorabi_test(NAME SOURCES... LIBS... [LABELS labels...] [XVFB] [DBUS] [TIMEOUT s]): one GoogleTest
 # executable registered with CTest. Label "core" marks tests that run in the sanitizer build
-# too. XVFB runs the test under a private X server.
+# too. XVFB runs the test under a private X server, DBUS in a private session bus.
 function(sorabi_test name)
-    cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB;DBUS" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} sorabi_test_main Qt6::Test)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set(command $<TARGET_FILE:${name}>)
+    if(ARG_DBUS)
+        set(command dbus-run-session -- ${command})
+    endif()
     if(ARG_XVFB)
         add_test(NAME ${name}
-                 COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+                 COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" ${command})
     else()
-        add_test(NAME ${name} COMMAND ${name})
+        add_test(NAME ${name} COMMAND ${command})
     endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
