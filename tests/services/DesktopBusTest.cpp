@@ -323,7 +323,9 @@ TEST_F(DesktopBusTest, SeekPositionVolumeAndOpenUri) {
     EXPECT_NEAR(watcher.seeked.last() / 1e6, 12, 1.0);
     Ctl({QStringLiteral("position"), QStringLiteral("5-")});
     EXPECT_TRUE(at(7));
-    EXPECT_NEAR(Ctl({QStringLiteral("position")}).toDouble(), 7, 1.0);
+    // Read back through the bus; the engine may report the old place for a moment after a seek.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return std::abs(Ctl({QStringLiteral("position")}).toDouble() - 7) < 1.0; }, 10000));
 
     // A seek from the window (the progress bar) is told as Seeked too.
     const int before = watcher.seeked.size();
