@@ -531,3 +531,29 @@ void TSRDM::DataModuleDestroy() {
         SavePlayListAtExit();
     m_env.WriteControlShowMode(m_env.ControlShowMode());
 }
+
+bool TSRDM::PlayOrPause() {
+    switch (GetMusicPlayMode()) {
+    case pmStandby:
+        PlayIndex(0);
+        break;
+    case pmStop: {
+        const int index = GetMusicPlayIndex();
+        if (index == 0 || index > GetMusicPlayListCount())
+            Play();
+        else
+            PlayIndex(index);
+        break;
+    }
+    case pmPause:
+        Pause(false);
+        break;
+    case pmPlay:
+    case pmResume:
+        Pause(true);
+        return true;
+    case pmEnd:
+        break;
+    }
+    return false;
+}

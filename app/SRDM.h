@@ -108,6 +108,8 @@ public:
     TPlaybackController& Playback() { return m_playback; }
     void Play() { m_playback.Play(); }
     void Pause(bool Action) { m_playback.Pause(Action); }
+    // The play button's action: start, resume or pause by the play mode. True when it paused.
+    bool PlayOrPause();
     void Stop() { m_playback.Stop(); }
     void Next() { m_playback.Next(); }
     void Prev() { m_playback.Prev(); }

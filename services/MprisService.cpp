@@ -144,31 +144,9 @@ void TMprisService::Play() {
 
 void TMprisService::PlayPause() {
     // An empty list would open the file dialog, which is the window's business, not the bus's.
-    const int count = m_dm.GetMusicPlayListCount();
-    if (count == 0)
+    if (m_dm.GetMusicPlayListCount() == 0)
         return;
-    switch (m_dm.GetMusicPlayMode()) {
-    case pmStandby:
-        m_dm.PlayIndex(0);
-        break;
-    case pmStop: {
-        const int index = m_dm.GetMusicPlayIndex();
-        if (index == 0 || index > count)
-            m_dm.Play();
-        else
-            m_dm.PlayIndex(index);
-        break;
-    }
-    case pmPause:
-        m_dm.Pause(false);
-        break;
-    case pmPlay:
-    case pmResume:
-        m_dm.Pause(true);
-        break;
-    case pmEnd:
-        break;
-    }
+    m_dm.PlayOrPause();
 }
 
 void TMprisService::Stop() {

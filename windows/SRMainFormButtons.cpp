@@ -160,30 +160,7 @@ void TSRMainForm::connectButtons() {
 }
 
 void TSRMainForm::Image_PlayMouseUp() {
-    bool paused = false;
-    switch (m_dm.GetMusicPlayMode()) {
-    case pmStandby:
-        m_dm.PlayIndex(0);
-        break;
-    case pmStop: {
-        const int index = m_dm.GetMusicPlayIndex();
-        if (index == 0 || index > m_dm.GetMusicPlayListCount())
-            m_dm.Play();
-        else
-            m_dm.PlayIndex(index);
-        break;
-    }
-    case pmPause:
-        m_dm.Pause(false);
-        break;
-    case pmPlay:
-    case pmResume:
-        m_dm.Pause(true);
-        paused = true;
-        break;
-    case pmEnd:
-        break;
-    }
+    const bool paused = m_dm.PlayOrPause();
     Image_PlayMouseLeave();
     ShowButtonMessage(paused ? m_dm._T(N_("일시정지")) : m_dm._T(N_("재생")));
 }
