@@ -23,15 +23,43 @@ int TextWidth(const QString& text) {
     return QFontMetrics(Font()).horizontalAdvance(text);
 }
 
+namespace {
+
+// The title is drawn 25 times a second at a moving offset: shape and paint the text once,
+// then copy it. Only the last text is kept.
+struct TextStrip {
+    QString text;
+    int skinType = -1;
+    int height = 0;
+    QImage image;
+};
+
+const QImage& textStrip(const QString& text, int skinType, int height) {
+    static TextStrip strip;
+    if (strip.text != text || strip.skinType != skinType || strip.height != height ||
+        strip.image.isNull()) {
+        strip.text = text;
+        strip.skinType = skinType;
+        strip.height = height;
+        strip.image = QImage(QSize(qMax(TextWidth(text) + 4, 1), height), QImage::Format_RGB32);
+        strip.image.fill(BackColor(skinType));
+        QPainter painter(&strip.image);
+        painter.setFont(Font());
+        painter.setPen(Qt::white);
+        // Plain text: titles come from tags and stream servers.
+        painter.drawText(strip.image.rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         text);
+    }
+    return strip.image;
+}
+
+} // namespace
+
 QImage Render(QSize size, int skinType, const QString& text, int x) {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(BackColor(skinType));
     QPainter painter(&image);
-    painter.setFont(Font());
-    painter.setPen(Qt::white);
-    // Plain text: titles come from tags and stream servers.
-    painter.drawText(QRect(x, 0, qMax(TextWidth(text) + 4, 1), image.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter.drawImage(x, 0, textStrip(text, skinType, image.height()));
     return image;
 }
 

@@ -85,7 +85,7 @@ void PlaybackChannel::DecodeLoop() {
             at += ring_.Write(reinterpret_cast<const float*>(pending.data() + at), floats) *
                   sizeof(float);
             if (at < pending.size()) {
-                Nap(5000);
+                Nap(20000); // the ring holds seconds: no need to wake often
                 continue;
             }
             pending.clear();
