@@ -5,6 +5,7 @@
 #include "app/SettingsStore.h"
 #include "app/SingleInstance.h"
 #include "tests/audio/AudioFixtures.h"
+#include "tests/support/PlayerProcess.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ namespace {
 constexpr auto HKCU = TRegRoot::HKEY_CURRENT_USER;
 enum Record { kNothing = 0, kCurrentFile = 1, kWholeList = 2 };
 
-class StartModesProcessTest : public ::testing::Test {
+class StartModesProcessTest : public sorabi::test::PlayerProcessTest {
 protected:
     static inline QTemporaryDir* music = nullptr;
     static inline QString a, b, c;
@@ -41,38 +42,9 @@ protected:
 
     void SetUp() override {
         ASSERT_FALSE(c.isEmpty());
-        for (const char* sub : {"config", "data", "runtime"})
-            QDir(home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                           home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
-                           home.filePath(QStringLiteral("runtime")));
-        environment.insert(QStringLiteral("SORABI_AUDIO_OUTPUT"), QStringLiteral("null"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")).toUtf8());
-    }
-    void TearDown() override {
-        for (QProcess* process : processes) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished();
-            }
-            delete process;
-        }
-        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        PlayerProcessTest::SetUp();
     }
 
-    QString settingsPath() const {
-        return home.filePath(QStringLiteral("config/Tonebay/Sorabi/settings.db"));
-    }
-    QString savedListPath() const {
-        return home.filePath(QStringLiteral("data/Tonebay/Sorabi/Data/PlayList/PlayList.SRl"));
-    }
     // A configured player (no first-run dialog) that saves by ARecord at exit.
     void configure(Record ARecord, const QStringList& handOffList = {}) {
         QDir().mkpath(QFileInfo(settingsPath()).absolutePath());
@@ -89,16 +61,6 @@ protected:
             file.write(line.toUtf8() + "\r\n");
     }
 
-    QProcess* start(const QStringList& arguments, const QString& folder = {}) {
-        auto* process = new QProcess;
-        process->setProcessEnvironment(environment);
-        if (!folder.isEmpty())
-            process->setWorkingDirectory(folder);
-        process->start(sorabi::test::buildPath(QStringLiteral("sorabi")), arguments);
-        process->waitForStarted();
-        processes << process;
-        return process;
-    }
     // Runs a short-lived command of the program to its end; its exit code.
     int run(const QStringList& arguments, const QString& folder = {}) {
         QProcess* process = start(arguments, folder);
@@ -132,11 +94,6 @@ protected:
             lines.removeLast();
         return lines;
     }
-
-    QTemporaryDir home;
-    QProcessEnvironment environment;
-    QByteArray savedRuntime;
-    QList<QProcess*> processes;
 };
 
 } // namespace

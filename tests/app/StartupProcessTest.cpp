@@ -2,6 +2,7 @@
 #include "app/RegKeys.h"
 #include "app/SettingsStore.h"
 #include "app/SingleInstance.h"
+#include "tests/support/PlayerProcess.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -54,44 +55,11 @@ QSize windowSize(const QString& name) {
     return {width, height};
 }
 
-class StartupProcessTest : public ::testing::Test {
+class StartupProcessTest : public sorabi::test::PlayerProcessTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        for (const char* sub : {"config", "data", "runtime"})
-            QDir(home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                           home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
-                           home.filePath(QStringLiteral("runtime")));
+        PlayerProcessTest::SetUp();
         environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        // This process plays the running player in some tests: same runtime folder.
-        savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")).toUtf8());
-    }
-    void TearDown() override {
-        for (QProcess* process : processes) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished();
-            }
-            delete process;
-        }
-        qputenv("XDG_RUNTIME_DIR", savedRuntime);
-    }
-
-    QProcess* start(const QStringList& arguments = {}) {
-        auto* process = new QProcess;
-        process->setProcessEnvironment(environment);
-        process->start(sorabi::test::buildPath(QStringLiteral("sorabi")), arguments);
-        process->waitForStarted();
-        processes << process;
-        return process;
     }
 
     // Polls until the predicate holds for the visible window names, or the time is up.
@@ -106,15 +74,6 @@ protected:
         }
         return false;
     }
-
-    QString settingsPath() const {
-        return home.filePath(QStringLiteral("config/Tonebay/Sorabi/settings.db"));
-    }
-
-    QTemporaryDir home;
-    QProcessEnvironment environment;
-    QByteArray savedRuntime;
-    QList<QProcess*> processes;
 };
 
 bool hasMain(const QStringList& names) {
