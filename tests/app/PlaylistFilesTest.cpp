@@ -5,6 +5,7 @@
 #include "app/PlaylistEditor.h"
 #include "app/PlaylistModel.h"
 #include "services/WebDownload.h"
+#include "tests/app/PlaylistFixture.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -18,9 +19,7 @@ using namespace PlaylistFiles;
 
 namespace {
 
-const QStringList kExts = QStringLiteral(".APE/.CDA/.FLAC/.SRL/.MOD/.MP3/.MPGA/.OGG/.S3M/.WAV/"
-                                         ".WMA/.PLS/.M3U")
-                              .split(QLatin1Char('/'));
+const QStringList kExts = PlaylistFixture::musicExtensions();
 
 // Answers GET requests from a table of paths; "/silent" never answers.
 class LoopbackHttp : public QObject {
@@ -64,29 +63,11 @@ private:
     QTcpServer m_server;
 };
 
-class PlaylistFilesTest : public ::testing::Test {
+class PlaylistFilesTest : public PlaylistFixture {
 protected:
-    QTemporaryDir dir;
-    TPlaylistModel model;
-    TPlaylistEditor editor{model, kExts};
-
-    QString write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-    QStringList entries() const {
-        QStringList list;
-        for (int i = 0; i < model.EntryCount(); ++i)
-            list << model.EntryAt(i);
-        return list;
-    }
     // Text converted by iconv, as another program would have written it.
     QByteArray iconv(const QString& text, const char* to) {
-        const QString in = write(QStringLiteral("iconv-in.txt"), text.toUtf8());
+        const QString in = touch(QStringLiteral("iconv-in.txt"), text.toUtf8());
         QByteArray out;
         EXPECT_EQ(sorabi::test::runProgram(QStringLiteral("iconv"),
                                            {QStringLiteral("-f"), QStringLiteral("UTF-8"),
@@ -131,8 +112,8 @@ TEST_F(PlaylistFilesTest, SrlLinesInEveryEncodingAndLineEnd) {
 }
 
 TEST_F(PlaylistFilesTest, SrlEntriesAreAppendedUncheckedThroughAddMusicFile) {
-    write(QStringLiteral("x.mp3"), {});
-    const QString srl = write(QStringLiteral("list.SRL"), "/nowhere/a.mp3\r\nhttp://r/1\r\n");
+    touch(QStringLiteral("x.mp3"), {});
+    const QString srl = touch(QStringLiteral("list.SRL"), "/nowhere/a.mp3\r\nhttp://r/1\r\n");
     editor.AddMusicFile(dir.filePath(QStringLiteral("x.mp3")));
     EXPECT_EQ(editor.AddMusicFile(srl, 0), 2); // lists always append
     EXPECT_EQ(entries(),
@@ -158,15 +139,15 @@ TEST_F(PlaylistFilesTest, M3uCommentsExtendedLinesAndRelativePaths) {
     EXPECT_EQ(ParseM3u("a.mp3\n", QStringLiteral("http://host/lists/x.m3u")),
               QStringList{QStringLiteral("http://host/lists/a.mp3")});
     // Through AddMusicFile, from the list's own folder whatever the working folder is.
-    write(QStringLiteral("lists/song.mp3"), {});
-    const QString m3u = write(QStringLiteral("lists/rel.m3u"), "#EXTM3U\nsong.mp3\n");
+    touch(QStringLiteral("lists/song.mp3"), {});
+    const QString m3u = touch(QStringLiteral("lists/rel.m3u"), "#EXTM3U\nsong.mp3\n");
     editor.AddMusicFile(m3u);
     EXPECT_EQ(entries(), QStringList{dir.filePath(QStringLiteral("lists/song.mp3"))});
 }
 
 TEST_F(PlaylistFilesTest, PlsIsSortedDeduplicatedAndKeepsOnlyFilesThatExistAndAddresses) {
-    const QString b = write(QStringLiteral("B song.mp3"), {});
-    const QString a = write(QStringLiteral("a song.mp3"), {});
+    const QString b = touch(QStringLiteral("B song.mp3"), {});
+    const QString a = touch(QStringLiteral("a song.mp3"), {});
     const auto exists = [](const QString& path) { return QFileInfo(path).isFile(); };
     const QString folder = dir.path() + QLatin1Char('/');
     // Other capitals, a missing file, an address and an existing file: two entries, sorted.
@@ -204,7 +185,7 @@ TEST_F(PlaylistFilesTest, HostileListsEndQuicklyWithWhatTheyHold) {
     QByteArray huge = "/a.mp3\r\n";
     huge += QByteArray(50 << 20, 'x');
     huge += "\r\n/b.mp3\r\n";
-    const QString hugeFile = write(QStringLiteral("huge.srl"), huge);
+    const QString hugeFile = touch(QStringLiteral("huge.srl"), huge);
     EXPECT_EQ(editor.AddMusicFile(hugeFile), 2);
     EXPECT_EQ(model.EntryAt(1), QStringLiteral("/b.mp3"));
     // Binary junk and invalid UTF-8 decode to something without crashing.
@@ -212,7 +193,7 @@ TEST_F(PlaylistFilesTest, HostileListsEndQuicklyWithWhatTheyHold) {
     for (int i = 0; i < 65536; ++i)
         junk += char((i * 7919) & 0xFF);
     for (const char* name : {"junk.srl", "junk.m3u", "junk.pls"})
-        editor.AddMusicFile(write(QString::fromLatin1(name), junk));
+        editor.AddMusicFile(touch(QString::fromLatin1(name), junk));
     EXPECT_FALSE(ParseSrl("\xC3\x28\xFF\xFE\r\n").isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "app/PlaylistModel.h"
 #include "app/RegKeys.h"
 #include "app/SettingsStore.h"
+#include "tests/app/PlaylistFixture.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -14,30 +15,10 @@
 
 namespace {
 
-const QStringList kExts = QStringLiteral(".APE/.CDA/.FLAC/.SRL/.MOD/.MP3/.MPGA/.OGG/.S3M/.WAV/"
-                                         ".WMA/.PLS/.M3U")
-                              .split(QLatin1Char('/'));
+const QStringList kExts = PlaylistFixture::musicExtensions();
 
-class PlaylistTest : public ::testing::Test {
+class PlaylistTest : public PlaylistFixture {
 protected:
-    QTemporaryDir dir;
-    TPlaylistModel model;
-    TPlaylistEditor editor{model, kExts};
-
-    QString touch(const QString& relative, const QByteArray& content = {}) {
-        const QString path = dir.filePath(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
-    }
-    QStringList entries() const {
-        QStringList list;
-        for (int i = 0; i < model.EntryCount(); ++i)
-            list << model.EntryAt(i);
-        return list;
-    }
     QString cell(int row, int column) const {
         return model.data(model.index(row, column)).toString();
     }
