@@ -3,6 +3,8 @@
 // TagLib hand 8-bit texts to us undecoded, so Korean tags keep their characters.
 #include "audio/ID3Engine.h"
 
+#include "audio/CodePage949.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -51,8 +53,9 @@ QString DecodeId3Latin1(const QByteArray& bytes) {
         if (decodeStrict(again, bytes.left(bytes.size() - tail), &text))
             return text;
     }
-    QStringDecoder cp949("CP949", QStringConverter::Flag::Stateless);
-    if (decodeStrict(cp949, bytes, &text))
+    bool valid = false;
+    text = DecodeCp949(bytes, &valid);
+    if (valid)
         return text;
     return QString::fromLatin1(bytes);
 }

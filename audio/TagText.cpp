@@ -1,5 +1,7 @@
 #include "audio/TagText.h"
 
+#include "audio/CodePage949.h"
+
 #include <QList>
 #include <QStringDecoder>
 
@@ -10,10 +12,7 @@ QString DecodeTagText(const QByteArray& bytes) {
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    QStringDecoder cp949("CP949");
-    if (cp949.isValid())
-        return cp949.decode(bytes);
-    return QString::fromLatin1(bytes);
+    return DecodeCp949(bytes);
 }
 
 QString IcyStationName(const QList<QByteArray>& lines, const QString& fallback) {

@@ -81,7 +81,8 @@ protected:
 } // namespace
 
 TEST_F(PlaylistFilesTest, SrlLinesInEveryEncodingAndLineEnd) {
-    const QString korean = QStringLiteral("/음악/가요/노래 하나.mp3");
+    // "똠" and "똘" are among the syllables only CP949 has (not EUC-KR, not IBM 949).
+    const QString korean = QStringLiteral("/음악/가요/노래 하나 똠똘.mp3");
     const struct {
         const char* what;
         QByteArray bytes;

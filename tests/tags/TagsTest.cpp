@@ -2,6 +2,7 @@
 // and MPEG durations checked against ffprobe.
 #include "audio/ID3Engine.h"
 #include "audio/MPEGaudio.h"
+#include "audio/TagText.h"
 #include "tests/audio/AudioFixtures.h"
 #include "tests/support/TestEnv.h"
 #include "tests/tags/TagFixtures.h"
@@ -343,4 +344,26 @@ TEST_F(Tags, MpegReaderSkipsLargeTagsAndFindsNothingInOtherData) {
     QByteArray lone(20000, '\0');
     lone.replace(5000, 4, QByteArray("\xFF\xFB\x90\x64", 4));
     EXPECT_FALSE(mpeg.ReadFromData(lone));
+}
+
+// Tags and stream titles in the Korean code page keep the syllables EUC-KR lacks ("똠", "똘"):
+// the bytes come from glibc's iconv, as a Windows tagger or station would have written them.
+TEST(KoreanCodePage, SyllablesOnlyCp949HasSurviveEveryFallBack) {
+    const QString text = QStringLiteral("똠방각하 똘똘이 노래");
+    QByteArray bytes;
+    QTemporaryDir dir;
+    QFile in(dir.filePath(QStringLiteral("in.txt")));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(text.toUtf8());
+    in.close();
+    ASSERT_EQ(runProgram(QStringLiteral("iconv"),
+                         {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
+                          QStringLiteral("CP949"), in.fileName()},
+                         &bytes),
+              0);
+    EXPECT_EQ(sorabi::audio::DecodeId3Latin1(bytes), text);
+    EXPECT_EQ(sorabi::audio::DecodeTagText(bytes), text);
+    EXPECT_EQ(sorabi::audio::IcyStreamTitle("StreamTitle='" + bytes + "';"), text);
+    // A byte that is not CP949 costs that byte only.
+    EXPECT_EQ(sorabi::audio::DecodeTagText(bytes + "\xff"), text + QChar::ReplacementCharacter);
 }
