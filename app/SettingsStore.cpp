@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace {
@@ -110,6 +111,22 @@ CREATE TABLE IF NOT EXISTS reg_values(
     UNIQUE(key_id, folded));
 )sql";
 
+// Answers that mean this run cannot write the file (a read-only folder or file, a full or
+// unreachable disk), as opposed to one that is damaged or briefly busy.
+bool cannotWrite(int status) {
+    switch (status & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_AUTH:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 TSettingsStore::TSettingsStore(QString path) : m_path(std::move(path)) {
@@ -163,22 +180,69 @@ int TSettingsStore::openFile() {
 }
 
 void TSettingsStore::open() {
-    const int status = openFile();
-    if (status == SQLITE_OK)
-        return;
+    int status = openFile();
+    if (status == SQLITE_OK) {
+        // A read-only file opens for reading without complaint; find out before the first write.
+        status = sqlite3_exec(m_db, "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr);
+        if (!cannotWrite(status))
+            return;
+    }
     closeDb();
     // Only a file that is not a database, or a damaged one, is set aside; the user keeps it.
-    if ((status & 0xff) != SQLITE_NOTADB && (status & 0xff) != SQLITE_CORRUPT)
-        return;
-    if (QFileInfo::exists(m_path)) {
-        m_movedAside = m_path + QStringLiteral(".corrupt-") +
-                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-        QFile::rename(m_path, m_movedAside);
-        QFile::remove(m_path + QStringLiteral("-wal"));
-        QFile::remove(m_path + QStringLiteral("-shm"));
+    const int primary = status & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+        const QString aside =
+            m_path + QStringLiteral(".corrupt-") +
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+        if (QFile::rename(m_path, aside)) {
+            m_movedAside = aside;
+            QFile::remove(m_path + QStringLiteral("-wal"));
+            QFile::remove(m_path + QStringLiteral("-shm"));
+            if (openFile() == SQLITE_OK)
+                return;
+            closeDb();
+        }
     }
-    if (openFile() != SQLITE_OK)
+    // Whatever else kept the file from us, the run still gets what it holds.
+    openMemoryCopy();
+}
+
+// The run works on a copy in memory of what the file holds: settings read as stored, changes
+// last until the program ends.
+void TSettingsStore::openMemoryCopy() {
+    m_keepsChanges = false;
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
         closeDb();
+        return;
+    }
+    if (QFileInfo::exists(m_path)) {
+        // Read-only first, so a log left by a crash is read too; immutable when even that
+        // needs a file we may not create.
+        const QByteArray file = QUrl::fromLocalFile(m_path).toEncoded();
+        for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+            sqlite3* source = nullptr;
+            bool copied = false;
+            if (sqlite3_open_v2(QByteArray(file + mode).constData(), &source,
+                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+                if (sqlite3_backup* backup = sqlite3_backup_init(m_db, "main", source, "main")) {
+                    copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+                    copied = sqlite3_backup_finish(backup) == SQLITE_OK && copied;
+                }
+            }
+            sqlite3_close(source);
+            if (copied)
+                break;
+        }
+    }
+    sqlite3_exec(m_db, "PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // A copy of something that is not our store: start empty.
+        closeDb();
+        sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        sqlite3_exec(m_db, "PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
+    }
 }
 
 qint64 TSettingsStore::findKey(const QString& fullPath) {

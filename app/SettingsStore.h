@@ -13,7 +13,8 @@ struct sqlite3;
 // and value names compare without regard to case (Unicode case folding), value names of a key
 // enumerate in the order they were first written, and every write is its own transaction, so
 // the player and a second process (e.g. `sorabi --enqueue`) can use the store at once. A file
-// that is not a database is moved aside and a fresh store is created.
+// that is not a database is moved aside and a fresh store is created. A file this process
+// cannot write (a read-only folder) is read into memory instead.
 enum class TRegRoot { HKEY_CURRENT_USER, HKEY_CLASSES_ROOT };
 
 enum class TRegType { Integer = 1, Real = 2, Date = 3, String = 4 };
@@ -32,6 +33,9 @@ public:
     QString path() const { return m_path; }
     // Where a damaged file was moved on opening, or empty.
     QString movedAsideTo() const { return m_movedAside; }
+    // False when the file could not be written: what it held was read, and changes last
+    // only until the store is closed.
+    bool keepsChanges() const { return m_keepsChanges; }
 
     void WriteRegBool(TRegRoot root, const QString& key, const QString& name, bool value);
     void WriteRegInteger(TRegRoot root, const QString& key, const QString& name, qint32 value);
@@ -60,6 +64,7 @@ public:
 private:
     void open();
     int openFile();
+    void openMemoryCopy();
     void closeDb();
     qint64 ensureKey(const QString& fullPath);
     qint64 findKey(const QString& fullPath);
@@ -70,4 +75,5 @@ private:
     QString m_path;
     QString m_movedAside;
     sqlite3* m_db = nullptr;
+    bool m_keepsChanges = true;
 };

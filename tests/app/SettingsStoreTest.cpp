@@ -7,9 +7,36 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 constexpr auto HKCU = TRegRoot::HKEY_CURRENT_USER;
+
+// Root writes through any file mode. Without these two capabilities this thread (the store
+// runs on it) meets file modes as an ordinary user does.
+class ObeyFileModes {
+public:
+    ObeyFileModes() {
+        if (::getuid() != 0 || syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_dropped = syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~ObeyFileModes() {
+        if (m_dropped)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    ObeyFileModes(const ObeyFileModes&) = delete;
+    ObeyFileModes& operator=(const ObeyFileModes&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
@@ -150,4 +177,32 @@ TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
         EXPECT_EQ(store.ReadRegInteger(HKCU, QStringLiteral("SoftWare\\Sorabi\\Counters"),
                                        QString::fromLatin1(prefix)),
                   kValues);
+}
+
+TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsReadAndKeepsChangesForTheRunOnly) {
+    const QString user = QStringLiteral("SoftWare\\Sorabi\\User");
+    {
+        TSettingsStore store(path());
+        store.WriteRegFloat(HKCU, user, QStringLiteral("Volume"), 0.3);
+        EXPECT_TRUE(store.keepsChanges());
+    }
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                          QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readOnly));
+    {
+        ObeyFileModes asUser;
+        TSettingsStore store(path());
+        ASSERT_TRUE(store.isOpen());
+        EXPECT_FALSE(store.keepsChanges());
+        EXPECT_FLOAT_EQ(store.ReadRegFloat(HKCU, user, QStringLiteral("Volume")), 0.3f);
+        store.WriteRegFloat(HKCU, user, QStringLiteral("Volume"), 0.8);
+        EXPECT_FLOAT_EQ(store.ReadRegFloat(HKCU, user, QStringLiteral("Volume")), 0.8f);
+    }
+    QFile::setPermissions(dir.path(), readOnly | QFile::WriteOwner);
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+    TSettingsStore again(path());
+    EXPECT_TRUE(again.keepsChanges());
+    EXPECT_FLOAT_EQ(again.ReadRegFloat(HKCU, user, QStringLiteral("Volume")), 0.3f);
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.corrupt-*")}).isEmpty());
 }
