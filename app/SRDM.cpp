@@ -216,7 +216,7 @@ void TSRDM::WriteFirstRunSettings(bool AReset) {
 
 void TSRDM::DataModuleCreate() {
     // 1. First run: choose the language, then let the initialisation dialog write defaults.
-    if (!m_store.KeyExists(TRegRoot::HKEY_CURRENT_USER, RegKeys::Root)) {
+    if (StartModes::IsFirstRun(m_store)) {
         applyStartupLanguage(m_store.ReadRegString(TRegRoot::HKEY_CURRENT_USER, RegKeys::Option,
                                                    QStringLiteral("Language")));
         if (m_options.runFirstRunDialog)
@@ -265,15 +265,12 @@ void TSRDM::DataModuleCreate() {
     });
     // 7. The idle title.
     m_playback.FScrollText = _T(N_("소라비"));
-    // 9. The skin package beside the program, decoded for the stored type and the language.
+    // 9. The skin package beside the program, decoded for the stored type and the language;
+    // the built-in copy when it is missing or refused (the loader keeps the reason).
     QString error;
     FSkinLoader.setSkinType(m_env.SkinType(), &error);
     FSkinLoader.setLanguage(Language(), &error);
-    const QString skin = m_programFolder + QStringLiteral("/Skins/SRSkin_No1.dll");
-    if (QFileInfo::exists(skin))
-        SetSkinDataFileName(skin);
-    else
-        qWarning("No skin package at %s: the windows stay unskinned", qPrintable(skin));
+    FSkinLoader.OpenPackageOrBuiltIn(m_programFolder + QStringLiteral("/Skins/SRSkin_No1.dll"));
     // 10. Window geometry.
     ReadFormInfoFromReg(frControl, FMyFormInfos.MainForm);
     ReadFormInfoFromReg(frEQ, FMyFormInfos.EQForm);

@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLocalSocket>
+#include <QFile>
+#include <QThread>
 #include <QtEndian>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +34,26 @@ QByteArray encode(HandOff::Kind kind, const QString& text) {
     return message + payload;
 }
 
+// When the process at the other end of a socket was started: its start time since boot in
+// clock ticks, then its process id for processes started in the same tick. 0 when unknown.
+quint64 senderStart(QLocalSocket* socket) {
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+        peer.pid <= 0)
+        return 0;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(peer.pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // The command name may hold blanks and parentheses; the fields follow its last ")".
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    constexpr int kStartTime = 19; // field 22 of the line, counted from field 3
+    if (fields.size() <= kStartTime)
+        return 0;
+    return (fields[kStartTime].toULongLong() << 22) | quint64(peer.pid & 0x3fffff);
+}
+
 } // namespace
 
 namespace HandOff {
@@ -50,25 +73,46 @@ QString socketPath(const QString& instanceName) {
                             : folder + QLatin1Char('/') + instanceName + QStringLiteral(".sock");
 }
 
-bool send(const QString& instanceName, Kind kind, const QString& text, int timeoutMs) {
+Delivery deliver(const QString& instanceName, Kind kind, const QString& text, int timeoutMs) {
     const QString path = socketPath(instanceName);
     if (path.isEmpty())
-        return false;
+        return Delivery::NoListener;
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(qMin(timeoutMs, 2000)))
-        return false;
+        return Delivery::NoListener;
     socket.write(encode(kind, text));
     if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+        return Delivery::NoAnswer;
     QElapsedTimer clock;
     clock.start();
     while (socket.bytesAvailable() < 1) {
         const int left = timeoutMs - int(clock.elapsed());
         if (left <= 0 || !socket.waitForReadyRead(left))
-            return false;
+            return Delivery::NoAnswer;
     }
-    return true;
+    return Delivery::Done;
+}
+
+bool send(const QString& instanceName, Kind kind, const QString& text, int timeoutMs) {
+    return deliver(instanceName, kind, text, timeoutMs) == Delivery::Done;
+}
+
+Delivery handOver(TInstanceLock& lock, const QString& instanceName, Kind kind, const QString& text,
+                  int waitMs, int answerMs) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const Delivery delivery = deliver(instanceName, kind, text, answerMs);
+        if (delivery != Delivery::NoListener)
+            return delivery;
+        // Nobody listens: the holder is still starting, or it has ended.
+        if (lock.tryLock())
+            return Delivery::BecameFirst;
+        if (clock.elapsed() > waitMs)
+            return Delivery::NoListener;
+        QThread::msleep(20);
+    }
 }
 
 } // namespace HandOff
@@ -120,6 +164,19 @@ bool THandOffServer::listen() {
     return m_server.listen(path);
 }
 
+void THandOffServer::release() {
+    if (m_released)
+        return;
+    m_released = true;
+    QList<Pending> pending;
+    pending.swap(m_pending);
+    std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
+        return a.senderStart < b.senderStart;
+    });
+    for (const Pending& message : pending)
+        handle(message.kind, message.text, message.socket.data());
+}
+
 void THandOffServer::readFrom(QLocalSocket* socket) {
     while (socket->bytesAvailable() >= kHeaderBytes) {
         const QByteArray header = socket->peek(kHeaderBytes);
@@ -138,19 +195,29 @@ void THandOffServer::readFrom(QLocalSocket* socket) {
         // The string ends at its first NUL, as a C string would.
         if (const auto nul = text.indexOf(QChar(0)); nul >= 0)
             text.truncate(nul);
-        switch (kind) {
-        case HandOff::CopyData:
-            Q_EMIT copyDataReceived(text);
-            break;
-        case HandOff::ShellCommand:
-            Q_EMIT shellCommandReceived(text);
-            break;
-        case HandOff::Restore:
-            Q_EMIT restoreRequested();
-            break;
-        default:
-            break;
-        }
+        if (m_released)
+            handle(kind, text, socket);
+        else
+            m_pending.append({senderStart(socket), kind, text, socket});
+    }
+}
+
+void THandOffServer::handle(quint8 kind, const QString& text, QLocalSocket* socket) {
+    switch (kind) {
+    case HandOff::CopyData:
+        Q_EMIT copyDataReceived(text);
+        break;
+    case HandOff::ShellCommand:
+        Q_EMIT shellCommandReceived(text);
+        break;
+    case HandOff::Restore:
+        Q_EMIT restoreRequested();
+        break;
+    default:
+        break;
+    }
+    // The sender may have given up waiting meanwhile.
+    if (socket && socket->state() == QLocalSocket::ConnectedState) {
         socket->write("\1", 1);
         socket->flush();
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 // One running player per user: a lock file held for the life of the process, and a local
@@ -11,6 +14,12 @@
 // A message on the socket is one byte of kind, a 32-bit big-endian byte count, then a
 // NUL-terminated UTF-16LE string; the receiver answers each handled message with one byte,
 // so the sender waits until the message has been acted on.
+//
+// The player listens as soon as it holds the lock, so a start racing it (a file manager
+// opening twenty files at once) never finds nobody there; what arrives before the player
+// is ready waits, and is then handled in the order its senders were started.
+class TInstanceLock;
+
 namespace HandOff {
 
 enum Kind : quint8 { CopyData = 1, ShellCommand = 2, Restore = 3 };
@@ -20,8 +29,18 @@ enum Kind : quint8 { CopyData = 1, ShellCommand = 2, Restore = 3 };
 QString runtimeFolder();
 QString socketPath(const QString& instanceName);
 
-// Sends one message and waits for its answer; false when nobody listens or answers in time.
+enum class Delivery { Done, NoListener, NoAnswer, BecameFirst };
+
+// Sends one message and waits for its answer.
+Delivery deliver(const QString& instanceName, Kind kind, const QString& text, int timeoutMs);
+// The same; false when nobody listens or answers in time.
 bool send(const QString& instanceName, Kind kind, const QString& text, int timeoutMs = 10000);
+
+// A second start's send: while the lock's holder is not listening yet it tries again, and
+// when the holder has gone it takes the lock itself (BecameFirst). NoListener only after
+// waitMs without a listener.
+Delivery handOver(TInstanceLock& lock, const QString& instanceName, Kind kind, const QString& text,
+                  int waitMs, int answerMs);
 
 } // namespace HandOff
 
@@ -44,7 +63,11 @@ class THandOffServer : public QObject {
     Q_OBJECT
 public:
     explicit THandOffServer(QString instanceName, QObject* parent = nullptr);
+    // Listens at once; messages wait until release().
     bool listen();
+    // The player is ready: the waiting messages are handled, oldest sender first, and every
+    // later one as it comes.
+    void release();
 
 Q_SIGNALS:
     void copyDataReceived(const QString& text);
@@ -52,8 +75,17 @@ Q_SIGNALS:
     void restoreRequested();
 
 private:
-    void readFrom(class QLocalSocket* socket);
+    struct Pending {
+        quint64 senderStart;
+        quint8 kind;
+        QString text;
+        QPointer<QLocalSocket> socket;
+    };
+    void readFrom(QLocalSocket* socket);
+    void handle(quint8 kind, const QString& text, QLocalSocket* socket);
 
     QString m_name;
     QLocalServer m_server;
+    bool m_released = false;
+    QList<Pending> m_pending;
 };

@@ -20,6 +20,11 @@ bool isFile(const QString& path) {
     return IsLocalFile(path);
 }
 
+// A stream, or a playlist on a server, is taken like a file: added, then played.
+bool isFileOrAddress(const QString& path) {
+    return IsLocalFile(path) || IsURLHeader(path);
+}
+
 bool isFolder(const QString& path) {
     return !path.isEmpty() && !path.contains(QChar(0)) && QFileInfo(path).isDir();
 }
@@ -48,7 +53,7 @@ TCopyData ClassifyCopyData(const QString& text) {
         return TCopyData::AddMusicList;
     if (sameText(command, kAddMusicListPlay))
         return TCopyData::AddMusicListPlay;
-    if (isFile(command))
+    if (isFileOrAddress(command))
         return TCopyData::File;
     if (isFolder(command))
         return TCopyData::Folder;
@@ -71,6 +76,15 @@ TShellCommand ParseShellCommand(const QString& text) {
     if (isFile(command))
         return {TShellCommand::OpenFile, command};
     return {};
+}
+
+bool IsFirstRun(TSettingsStore& AStore) {
+    constexpr auto HKCU = TRegRoot::HKEY_CURRENT_USER;
+    if (!AStore.KeyExists(HKCU, RegKeys::Root))
+        return true;
+    const QStringList keys = AStore.SubKeyNames(HKCU, RegKeys::Root);
+    return AStore.ValueNames(HKCU, RegKeys::Root).isEmpty() && keys.size() == 1 &&
+           sameText(keys.first(), RegKeys::AddMusicList.section(QLatin1Char('\\'), -1));
 }
 
 void WriteEnqueueList(TSettingsStore& AStore, const QStringList& AFiles,
@@ -106,8 +120,8 @@ void RunStartMode(TSRDM& dm) {
     default:
         break;
     }
-    if (isFile(param.trimmed()))
-        dm.AddMusicFile(param, -1, true);
+    if (isFileOrAddress(param.trimmed()))
+        dm.AddMusicFile(param.trimmed(), -1, true);
     else
         dm.ReloadSavedPlayList();
     if (dm.Env().AutoPlay())

@@ -21,8 +21,13 @@ inline const QString kRunEvent = QStringLiteral("Sorabi_RunEvent");
 // letter case and with blanks around); imGen for anything else.
 TInitMode InitModeOf(const QString& AFirstArgument);
 
+// An internet address (http, https, mms) counts as a file wherever a file is taken.
 enum class TCopyData { Ignore, RunEvent, AddMusicList, AddMusicListPlay, File, Folder };
 TCopyData ClassifyCopyData(const QString& text);
+
+// True while the store holds no settings yet. A hand-off list written by `sorabi --enqueue`
+// before the very first start does not make a profile.
+bool IsFirstRun(TSettingsStore& AStore);
 
 struct TShellCommand {
     enum Kind { Ignore, Clear, Append, AppendPlayFirst, OpenFile } kind = Ignore;

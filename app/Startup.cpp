@@ -1,9 +1,11 @@
 #include "app/Startup.h"
 
+#include "app/CommandLine.h"
 #include "app/SRDM.h"
 #include "app/SignalQuit.h"
 #include "app/SingleInstance.h"
 #include "app/StartModes.h"
+#include "app/UserMessages.h"
 #include "audio/ConvertCommand.h"
 #include "options/Env_Init_Form.h"
 #include "services/TextMark.h"
@@ -15,8 +17,15 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 namespace {
+
+// How long a second start waits for a player that holds the lock but does not listen yet,
+// and for the answer once it has handed over (the player answers when it is ready).
+constexpr int kListenerWaitMs = 30000;
+constexpr int kAnswerWaitMs = 60000;
 
 QStringList argumentsOf(int argc, char** argv) {
     QStringList arguments;
@@ -26,69 +35,156 @@ QStringList argumentsOf(int argc, char** argv) {
 }
 
 // A second start hands its first argument to the running player and asks it to come to the
-// front. With no running main window to take it, it ends silently.
-int SecondStart(int argc, char** argv, const QString& instance, const QString& argument) {
+// front. Its exit status says whether the player took it; nullopt when the player ended
+// meanwhile and this process now holds the lock.
+std::optional<int> SecondStart(int argc, char** argv, TInstanceLock& lock, const QString& instance,
+                               const QString& argument) {
     QCoreApplication app(argc, argv);
-    if (HandOff::send(instance, HandOff::CopyData, argument))
+    switch (HandOff::handOver(lock, instance, HandOff::CopyData, argument, kListenerWaitMs,
+                              kAnswerWaitMs)) {
+    case HandOff::Delivery::Done:
         HandOff::send(instance, HandOff::Restore, QString());
-    return 0;
+        return 0;
+    case HandOff::Delivery::BecameFirst:
+        return std::nullopt;
+    case HandOff::Delivery::NoAnswer:
+        fprintf(stderr,
+                "sorabi: the running player did not answer; \"%s\" may not have "
+                "reached it\n",
+                qPrintable(argument));
+        return 1;
+    case HandOff::Delivery::NoListener:
+        break;
+    }
+    fprintf(stderr,
+            "sorabi: another Sorabi holds the lock but takes nothing; \"%s\" was not "
+            "handed over\n",
+            qPrintable(argument));
+    return 1;
 }
 
 void RunFirstRunDialog(TSRDM& dm) {
-    TEnv_Init_Form form([&dm](bool reset) { dm.WriteFirstRunSettings(reset); },
+    TEnv_Init_Form form([&dm](const bool reset) { dm.WriteFirstRunSettings(reset); },
                         [&dm](const QString& text) { return dm._T(text); });
     form.RunInit(false);
+}
+
+// Qt ends the process with a page about platform plug-ins when it cannot reach a display;
+// while the application object is made, that becomes one line and exit status 1.
+QtMessageHandler previousHandler = nullptr;
+
+void noDisplay() {
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+        fprintf(stderr, "sorabi: no display to open windows on (DISPLAY is not set)\n");
+    else
+        fprintf(stderr, "sorabi: cannot open the display \"%s\"\n", display.constData());
+    std::_Exit(1);
+}
+
+void displayMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg)
+        noDisplay();
+    if (context.category && qstrncmp(context.category, "qt.qpa", 6) == 0)
+        return;
+    if (previousHandler)
+        previousHandler(type, context, text);
+}
+
+bool needsDisplay() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    return platform.isEmpty() || platform.startsWith("xcb") || platform.startsWith("wayland");
+}
+
+void checkDisplay() {
+    if (needsDisplay() && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        noDisplay();
 }
 
 } // namespace
 
 int RunSorabi(int argc, char** argv) {
-    const QStringList arguments = argumentsOf(argc, argv);
-    // Commands for scripts run without a window and without the single-instance test.
-    if (arguments.size() == 3 && arguments[0] == QLatin1String("--convert")) {
+    const TCommandLine line = ParseCommandLine(argumentsOf(argc, argv));
+    switch (line.action) {
+    case TCommandLine::Help:
+        fputs(qPrintable(CommandLineUsage()), stdout);
+        return 0;
+    case TCommandLine::Version:
+        fputs(qPrintable(ProgramVersion()), stdout);
+        return 0;
+    case TCommandLine::Malformed:
+        fprintf(stderr, "sorabi: %s\n%s", qPrintable(line.error), qPrintable(CommandLineUsage()));
+        return 2;
+    case TCommandLine::Convert: {
+        // A command for scripts: no window, no single-instance test.
         QCoreApplication app(argc, argv);
-        return sorabi::audio::RunConvertCommand(arguments[1], arguments[2]);
+        return sorabi::audio::RunConvertCommand(line.values[0], line.values[1]);
+    }
+    default:
+        break;
     }
     // The lock is named after the executable, as the instance name always was.
     const QString instance = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
     // A command for the running player, as the shell integration sends it.
-    if (arguments.size() == 2 && arguments[0] == QLatin1String("--shell-command")) {
+    if (line.action == TCommandLine::ShellCommand) {
         QCoreApplication app(argc, argv);
-        if (HandOff::send(instance, HandOff::ShellCommand, arguments[1]))
+        if (HandOff::send(instance, HandOff::ShellCommand, line.values[0]))
             return 0;
         fprintf(stderr, "sorabi: no running player took the command\n");
         return 1;
     }
     // Files from a file manager: left in the store, then taken by the running player or by
     // this one as it starts.
-    QStringList startArguments = arguments;
-    if (arguments.size() >= 2 && (arguments[0] == QLatin1String("--enqueue") ||
-                                  arguments[0] == QLatin1String("--enqueue-play"))) {
+    QStringList startArguments = line.values;
+    if (line.action == TCommandLine::Enqueue || line.action == TCommandLine::EnqueuePlay) {
         {
             QCoreApplication app(argc, argv);
             TSettingsStore store(TSettingsStore::defaultPath());
-            StartModes::WriteEnqueueList(store, arguments.mid(1), QDir::currentPath());
+            StartModes::WriteEnqueueList(store, line.values, QDir::currentPath());
         }
-        startArguments = {arguments[0] == QLatin1String("--enqueue")
-                              ? StartModes::kAddMusicList
-                              : StartModes::kAddMusicListPlay};
+        startArguments = {line.action == TCommandLine::Enqueue ? StartModes::kAddMusicList
+                                                               : StartModes::kAddMusicListPlay};
     }
     TInstanceLock lock(instance);
-    if (!lock.tryLock())
-        return SecondStart(argc, argv, instance, startArguments.value(0));
+    if (!lock.tryLock()) {
+        if (const std::optional<int> status =
+                SecondStart(argc, argv, lock, instance, startArguments.value(0)))
+            return *status;
+    }
 
+    checkDisplay();
+    previousHandler = qInstallMessageHandler(displayMessages);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previousHandler);
     QApplication::setWindowIcon(SorabiIcon());
+    // Listening at once: a start racing this one waits here instead of finding nobody.
+    THandOffServer handOff(instance);
+    handOff.listen();
     TSignalQuit quitOnSignal;
     // A session that ends asks us to quit; the normal shutdown then saves everything.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 
+    TUserMessages messages;
     TSRDM::Options options;
     options.arguments = startArguments;
     options.runFirstRunDialog = RunFirstRunDialog;
     TSRDM dm(options);
+    dm.Translator().setCharsetProblemHandler(
+        [&messages](const QString& title, const QString& text) {
+            messages.Show(TUserMessages::Warning, title, text);
+        });
     dm.DataModuleCreate();
+    if (!dm.Store().keepsChanges())
+        messages.Show(TUserMessages::Warning, dm.Title(),
+                      dm._T(N_("설정 폴더에 쓸 수 없어 이번에 바꾼 설정은 저장되지 않습니다.")) +
+                          QLatin1Char('\n') + dm.Store().path());
+    if (const QString refused = dm.SkinLoader().Refusal(); !refused.isEmpty())
+        messages.Show(TUserMessages::Warning, dm.Title(),
+                      dm._T(N_("스킨 파일을 사용할 수 없어 기본 스킨을 사용합니다.")) +
+                          QLatin1Char('\n') + refused);
+    // The one box the start-up waits for, as the player always did.
     if (!dm.MyMPlayer1.BassReady())
         QMessageBox::critical(
             nullptr, QStringLiteral("Sorabi"),
@@ -102,14 +198,13 @@ int RunSorabi(int argc, char** argv) {
     // Taskbar progress and the media-player interface, when the session has a bus.
     dm.CreateTaskBar();
     dm.CreateMpris();
-    QObject::connect(&mainForm, &TSRMainForm::firstShown, &dm, &TSRDM::FormInit);
-
-    THandOffServer handOff(instance);
     QObject::connect(&handOff, &THandOffServer::copyDataReceived, &dm, &TSRDM::HandleCopyData);
     QObject::connect(&handOff, &THandOffServer::shellCommandReceived, &dm,
                      &TSRDM::HandleShellCommand);
     QObject::connect(&handOff, &THandOffServer::restoreRequested, &dm, &TSRDM::RestoreMainForm);
-    handOff.listen();
+    // The player's own argument first, then what waited for it.
+    QObject::connect(&mainForm, &TSRMainForm::firstShown, &dm, &TSRDM::FormInit);
+    QObject::connect(&mainForm, &TSRMainForm::firstShown, &handOff, &THandOffServer::release);
 
     mainForm.show();
     const int status = app.exec();

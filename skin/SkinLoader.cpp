@@ -3,6 +3,7 @@
 #include "skin/SkinCatalogue.h"
 #include "skin/SkinImage.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QWidget>
 
@@ -83,6 +84,21 @@ bool TSkinLoader::setSkinDataFileName(const QString& path, QString* error) {
         return false;
     *this = std::move(next);
     return true;
+}
+
+bool TSkinLoader::OpenPackageOrBuiltIn(const QString& path) {
+    QString error;
+    if (!QFileInfo::exists(path))
+        error = QStringLiteral("%1: no such file").arg(path);
+    else if (setSkinDataFileName(path, &error))
+        return true;
+    else if (!error.contains(path))
+        error = path + QStringLiteral(": ") + error;
+    const QString builtIn = BuiltInPackage();
+    QString builtInError;
+    const bool opened = QFileInfo::exists(builtIn) && setSkinDataFileName(builtIn, &builtInError);
+    m_refusal = error;
+    return opened;
 }
 
 bool TSkinLoader::setSkinType(int type, QString* error) {

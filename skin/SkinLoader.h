@@ -33,6 +33,13 @@ public:
     QString SkinDataFileName() const { return m_package.path(); }
     bool isOpen() const { return m_package.isOpen(); }
 
+    // The package at `path`; when it is missing or refused, the default skin built into the
+    // program, and Refusal() names the file and the reason. False when neither opens.
+    bool OpenPackageOrBuiltIn(const QString& path);
+    QString Refusal() const { return m_refusal; }
+    // The copy of the default package compiled into the program (a Qt resource).
+    static QString BuiltInPackage() { return QStringLiteral(":/sorabi/SRSkin_No1.dll"); }
+
     int SkinType() const { return m_skinType; }
     QString language() const { return m_language; }
     // Stores the type and language and reloads the sheets that depend on them.
@@ -73,6 +80,7 @@ private:
     QImage m_noteImage;
     int m_skinType = 0;
     QString m_language = QStringLiteral("ko-KR");
+    QString m_refusal;
 };
 
 // Applies one font group's style to labels; unset parts stay as they are.

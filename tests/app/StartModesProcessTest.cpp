@@ -180,3 +180,63 @@ TEST_F(StartModesProcessTest, ShellCommandsReachTheRunningPlayer) {
     EXPECT_EQ(run({QStringLiteral("--shell-command"), a + QStringLiteral(" /#2")}), 0);
     EXPECT_EQ(terminate(player), (QStringList{c, a}));
 }
+
+// "Open with" on twenty files while no player runs: twenty starts at once. One becomes the
+// player; every other one hands its file over (also while the player is still starting) and
+// says so only when it did. The player's own file comes first, then the others in the order
+// their processes started.
+TEST_F(StartModesProcessTest, TwentyColdStartsAtOnceLoseNoFile) {
+    configure(kWholeList);
+    QStringList files;
+    for (int i = 0; i < 20; ++i) {
+        files << music->filePath(QStringLiteral("many/%1.mp3").arg(i, 2, 10, QLatin1Char('0')));
+        QDir().mkpath(QFileInfo(files.last()).absolutePath());
+        ASSERT_TRUE(QFile::exists(files.last()) || QFile::copy(a, files.last()));
+    }
+    QList<QProcess*> starts;
+    for (const QString& file : files)
+        starts << start({file});
+    QProcess* player = nullptr;
+    QString own;
+    for (int i = 0; i < starts.size(); ++i) {
+        if (starts[i]->waitForFinished(60000)) {
+            EXPECT_EQ(starts[i]->exitCode(), 0) << starts[i]->readAllStandardError().constData();
+            continue;
+        }
+        EXPECT_EQ(player, nullptr) << "two players";
+        player = starts[i];
+        own = files[i];
+    }
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(waitReady());
+    QStringList expected = files;
+    expected.removeOne(own);
+    expected.prepend(own);
+    EXPECT_EQ(terminate(player), expected);
+}
+
+// Internet addresses are taken like files: as the first argument and from a second start.
+TEST_F(StartModesProcessTest, AddressesAsArgumentsReachTheList) {
+    configure(kWholeList);
+    writeSavedList({c});
+    // Nothing answers on port 9 of the loopback: the entries stay, playback fails at once.
+    const QString first = QStringLiteral("http://127.0.0.1:9/first");
+    const QString second = QStringLiteral("https://127.0.0.1:9/second");
+    QProcess* player = start({first});
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(run({second}), 0);
+    EXPECT_EQ(run({QStringLiteral("mms://127.0.0.1:9/third")}), 0);
+    EXPECT_EQ(terminate(player),
+              (QStringList{first, second, QStringLiteral("mms://127.0.0.1:9/third")}));
+}
+
+// The very first start of a new user is `--enqueue`: the first-run defaults are written and
+// the files are kept (the list is saved at exit as the defaults say).
+TEST_F(StartModesProcessTest, EnqueueOnAFreshProfileKeepsTheFiles) {
+    QProcess* player = start({QStringLiteral("--enqueue"), a, b});
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(terminate(player), (QStringList{a, b}));
+    TSettingsStore store(settingsPath());
+    EXPECT_EQ(store.ReadRegInteger(HKCU, RegKeys::Etc, QStringLiteral("SavePlayListRecord")), 2);
+    EXPECT_FALSE(store.KeyExists(HKCU, RegKeys::AddMusicList));
+}

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -111,6 +112,7 @@ TEST_F(StartupProcessTest, SecondStartHandsItsArgumentOverIntactAndEnds) {
     ASSERT_TRUE(lock.tryLock());
     THandOffServer server(QStringLiteral("sorabi"));
     ASSERT_TRUE(server.listen());
+    server.release();
     QSignalSpy received(&server, &THandOffServer::copyDataReceived);
     QSignalSpy restored(&server, &THandOffServer::restoreRequested);
 
@@ -125,14 +127,37 @@ TEST_F(StartupProcessTest, SecondStartHandsItsArgumentOverIntactAndEnds) {
     EXPECT_TRUE(visibleWindowNames().isEmpty());
 }
 
-TEST_F(StartupProcessTest, SecondStartWithNoRunningMainWindowEndsSilently) {
-    TInstanceLock lock(QStringLiteral("sorabi")); // running, but no window listens yet
+// A second start that finds the lock held but nobody listening yet waits for the player
+// instead of ending as if it had handed over.
+TEST_F(StartupProcessTest, SecondStartWaitsForAPlayerThatIsStillStarting) {
+    TInstanceLock lock(QStringLiteral("sorabi")); // running, but not listening yet
     ASSERT_TRUE(lock.tryLock());
     QProcess* second = start({QStringLiteral("/tmp/a.mp3")});
-    ASSERT_TRUE(second->waitForFinished(15000));
+    EXPECT_FALSE(second->waitForFinished(1500));
+    THandOffServer server(QStringLiteral("sorabi"));
+    QSignalSpy received(&server, &THandOffServer::copyDataReceived);
+    ASSERT_TRUE(server.listen());
+    QSignalSpy finished(second, &QProcess::finished);
+    // Held until the player is ready, then handled and answered.
+    EXPECT_FALSE(finished.wait(1000));
+    EXPECT_EQ(received.count(), 0);
+    server.release();
+    ASSERT_TRUE(finished.wait(15000));
     EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_TRUE(second->readAllStandardOutput().isEmpty());
+    ASSERT_EQ(received.count(), 1);
+    EXPECT_EQ(received.at(0).at(0).toString(), QStringLiteral("/tmp/a.mp3"));
     EXPECT_TRUE(visibleWindowNames().isEmpty());
+}
+
+// The lock's holder ends before it ever listened: the waiting start becomes the player.
+TEST_F(StartupProcessTest, SecondStartBecomesThePlayerWhenTheHolderEnds) {
+    auto lock = std::make_unique<TInstanceLock>(QStringLiteral("sorabi"));
+    ASSERT_TRUE(lock->tryLock());
+    QProcess* second = start();
+    EXPECT_FALSE(second->waitForFinished(1500));
+    lock.reset();
+    ASSERT_TRUE(waitForWindows(hasMain, 20000));
+    EXPECT_EQ(second->state(), QProcess::Running);
 }
 
 TEST_F(StartupProcessTest, SecondStartWithoutArgumentLeavesOneRunningPlayer) {
@@ -202,4 +227,169 @@ TEST_F(StartupProcessTest, ConvertCommandWritesAWaveFileWithoutAWindow) {
         {QStringLiteral("--convert"), mp3, home.filePath(QStringLiteral("no/such/dir/x.wav"))});
     ASSERT_TRUE(failing->waitForFinished(30000));
     EXPECT_NE(failing->exitCode(), 0);
+}
+
+// The command line answers as Linux programs do, with or without a display.
+TEST_F(StartupProcessTest, CommandLineHelpVersionMistakesAndNoDisplay) {
+    const auto runWith = [this](const QStringList& arguments, const QString& display,
+                                QByteArray* out, QByteArray* err) {
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        if (display.isEmpty())
+            environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        QProcess* process = start(arguments);
+        EXPECT_TRUE(process->waitForFinished(20000));
+        *out = process->readAllStandardOutput();
+        *err = process->readAllStandardError();
+        return process->exitCode();
+    };
+    QByteArray out, err;
+    EXPECT_EQ(runWith({QStringLiteral("--help")}, {}, &out, &err), 0);
+    EXPECT_TRUE(out.startsWith("Usage: sorabi")) << out.constData();
+    EXPECT_TRUE(err.isEmpty()) << err.constData();
+    EXPECT_EQ(runWith({QStringLiteral("--version")}, {}, &out, &err), 0);
+    EXPECT_TRUE(out.startsWith("sorabi ")) << out.constData();
+    for (const QStringList& wrong :
+         {QStringList{QStringLiteral("--convert")}, QStringList{QStringLiteral("--frobnicate")},
+          QStringList{QStringLiteral("--enqueue")}}) {
+        EXPECT_EQ(runWith(wrong, {}, &out, &err), 2);
+        EXPECT_TRUE(out.isEmpty());
+        EXPECT_TRUE(err.contains("Usage: sorabi")) << err.constData();
+    }
+    // No display, and a display nobody serves: one line each, exit status 1.
+    for (const QString& display : {QString(), QStringLiteral(":97")}) {
+        EXPECT_EQ(runWith({}, display, &out, &err), 1);
+        EXPECT_EQ(err.count('\n'), 1) << err.constData();
+        EXPECT_TRUE(err.startsWith("sorabi: ")) << err.constData();
+    }
+    EXPECT_TRUE(visibleWindowNames().isEmpty());
+}
+
+namespace {
+
+// Messages the program raised, one per line, from its message log.
+QStringList messageLines(const QString& log) {
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Until the running player has acted on its start (hand-offs are answered after that).
+bool waitStarted() {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        if (HandOff::send(QStringLiteral("sorabi"), HandOff::CopyData,
+                          QStringLiteral("Sorabi_RunEvent"), 1000))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+} // namespace
+
+// A settings folder the user cannot write: the stored settings are read, the file given
+// plays, and one message says the settings will not be kept this time.
+TEST_F(StartupProcessTest, ReadOnlySettingsAreReadAndTheFilePlays) {
+    const QString mp3 = home.filePath(QStringLiteral("tone.mp3"));
+    ASSERT_EQ(sorabi::test::runProgram(QStringLiteral("ffmpeg"),
+                                       {QStringLiteral("-v"), QStringLiteral("quiet"),
+                                        QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                        QStringLiteral("-i"),
+                                        QStringLiteral("sine=frequency=440:duration=20"), mp3}),
+              0);
+    const QString folder = QFileInfo(settingsPath()).absolutePath();
+    QDir().mkpath(folder);
+    {
+        TSettingsStore store(settingsPath());
+        store.WriteRegInteger(TRegRoot::HKEY_CURRENT_USER,
+                              RegKeys::Root + QStringLiteral("\\Option\\Etc"),
+                              QStringLiteral("SavePlayListRecord"), 1);
+        store.WriteRegFloat(TRegRoot::HKEY_CURRENT_USER, RegKeys::User, QStringLiteral("Volume"),
+                            0.3);
+    }
+    QFile::setPermissions(settingsPath(), QFile::ReadOwner);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const QString log = home.filePath(QStringLiteral("messages.log"));
+    environment.insert(QStringLiteral("SORABI_MESSAGE_LOG"), log);
+    // Root writes through file modes: run the player without that power.
+    auto* player = new QProcess;
+    processes << player;
+    player->setProcessEnvironment(environment);
+    if (::getuid() == 0)
+        player->start(QStringLiteral("setpriv"),
+                      {QStringLiteral("--bounding-set"),
+                       QStringLiteral("-dac_override,-dac_read_search"),
+                       sorabi::test::buildPath(QStringLiteral("sorabi")), mp3});
+    else
+        player->start(sorabi::test::buildPath(QStringLiteral("sorabi")), {mp3});
+    ASSERT_TRUE(waitStarted());
+    ::kill(pid_t(player->processId()), SIGTERM);
+    ASSERT_TRUE(player->waitForFinished(15000));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile saved(savedListPath());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains(mp3.toUtf8())); // what played at exit
+    const QStringList messages = messageLines(log);
+    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(messages[0].contains(settingsPath())) << messages[0].toStdString();
+}
+
+// A program folder with a refused skin package and a catalogue in another character set:
+// the windows use the built-in skin, and each problem is told once, naming the file.
+TEST_F(StartupProcessTest, RefusedSkinAndCatalogueAreToldOnceAndTheSkinIsBuiltIn) {
+    const QString program = home.filePath(QStringLiteral("program"));
+    QDir().mkpath(program + QStringLiteral("/locale/de-DE"));
+    ASSERT_TRUE(QFile::copy(sorabi::test::buildPath(QStringLiteral("sorabi")),
+                            program + QStringLiteral("/sorabi")));
+    const QString po = program + QStringLiteral("/de.po");
+    {
+        QFile file(po);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("msgid \"\"\nmsgstr \"\"\n"
+                   "\"Content-Type: text/plain; charset=EUC-KR\\n\"\n\n"
+                   "msgid \"\xbc\xd2\xb6\xf3\xba\xf1\"\nmsgstr \"Sorabi\"\n");
+    }
+    const QString mo = program + QStringLiteral("/locale/de-DE/sorabi.mo");
+    ASSERT_EQ(sorabi::test::runProgram(QStringLiteral("msgfmt"), {QStringLiteral("-o"), mo, po}),
+              0);
+    const QString log = home.filePath(QStringLiteral("messages.log"));
+    environment.insert(QStringLiteral("SORABI_MESSAGE_LOG"), log);
+    const struct {
+        const char* what;
+        QByteArray package; // empty: no package at all
+        const char* reason;
+    } cases[] = {{"missing", {}, "no such file"},
+                 {"damaged", QByteArray("MZ") + QByteArray(4000, '\x7f'), ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(log);
+        const QString dll = program + QStringLiteral("/Skins/SRSkin_No1.dll");
+        QDir(program + QStringLiteral("/Skins")).removeRecursively();
+        if (!c.package.isEmpty()) {
+            QDir().mkpath(program + QStringLiteral("/Skins"));
+            QFile file(dll);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.package);
+        }
+        auto* player = new QProcess;
+        processes << player;
+        player->setProcessEnvironment(environment);
+        player->start(program + QStringLiteral("/sorabi"), {QStringLiteral("de-DE")});
+        ASSERT_TRUE(waitForWindows(hasMain, 20000));
+        ASSERT_TRUE(waitStarted());
+        ::kill(pid_t(player->processId()), SIGTERM);
+        ASSERT_TRUE(player->waitForFinished(15000));
+        const QString errors = QString::fromUtf8(player->readAllStandardError());
+        EXPECT_FALSE(errors.contains(QStringLiteral("no skin package is open")))
+            << errors.toStdString();
+        const QStringList messages = messageLines(log);
+        ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Localization problem\t")));
+        EXPECT_TRUE(messages[0].contains(mo));
+        EXPECT_TRUE(messages[1].contains(dll)) << messages[1].toStdString();
+        EXPECT_TRUE(messages[1].contains(QString::fromUtf8(c.reason)));
+    }
 }

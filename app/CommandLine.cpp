@@ -1,0 +1,92 @@
+#include "app/CommandLine.h"
+
+namespace {
+
+bool isOption(const QString& argument) {
+    // "-" alone and Windows-style switches ("/AddMusicList") are arguments, not options.
+    return argument.size() > 1 && argument.startsWith(QLatin1Char('-'));
+}
+
+TCommandLine malformed(const QString& error) {
+    TCommandLine line;
+    line.action = TCommandLine::Malformed;
+    line.error = error;
+    return line;
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(const QStringList& arguments) {
+    // Help and version win wherever they stand before "--".
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+            return {TCommandLine::Help, {}, {}};
+        if (argument == QLatin1String("--version"))
+            return {TCommandLine::Version, {}, {}};
+    }
+    if (arguments.isEmpty())
+        return {};
+    const QString first = arguments.first();
+    const QStringList rest = arguments.mid(1);
+    if (first == QLatin1String("--convert")) {
+        if (rest.size() != 2)
+            return malformed(QStringLiteral("--convert takes a source file and a target file"));
+        return {TCommandLine::Convert, rest, {}};
+    }
+    if (first == QLatin1String("--shell-command")) {
+        if (rest.size() != 1)
+            return malformed(QStringLiteral("--shell-command takes one text"));
+        return {TCommandLine::ShellCommand, rest, {}};
+    }
+    if (first == QLatin1String("--enqueue") || first == QLatin1String("--enqueue-play")) {
+        if (rest.isEmpty())
+            return malformed(first + QStringLiteral(" takes at least one file"));
+        // Everything after it is a file, whatever its name looks like.
+        return {first == QLatin1String("--enqueue") ? TCommandLine::Enqueue
+                                                    : TCommandLine::EnqueuePlay,
+                rest,
+                {}};
+    }
+    TCommandLine line;
+    bool optionsEnded = false;
+    for (const QString& argument : arguments) {
+        if (!optionsEnded && argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && isOption(argument))
+            return malformed(QStringLiteral("unknown option ") + argument);
+        line.values << argument;
+    }
+    return line;
+}
+
+QString CommandLineUsage() {
+    return QStringLiteral(
+        "Usage: sorabi [FILE | FOLDER | ADDRESS] [LANGUAGE]\n"
+        "       sorabi --enqueue FILE...\n"
+        "       sorabi --enqueue-play FILE...\n"
+        "       sorabi --convert IN OUT.wav\n"
+        "       sorabi --shell-command TEXT\n"
+        "       sorabi --help | --version\n"
+        "\n"
+        "Sorabi plays music files, folders and internet radio addresses (http, https, mms).\n"
+        "Only one player runs per user: a second start hands its file, folder or address to\n"
+        "the running player.\n"
+        "\n"
+        "  FILE | FOLDER | ADDRESS  play a folder; add a file, playlist or address\n"
+        "  LANGUAGE                 interface language for this start, e.g. en-US or ko_KR\n"
+        "  --enqueue FILE...        add to the playlist (starts Sorabi if needed)\n"
+        "  --enqueue-play FILE...   replace the playlist with these and play\n"
+        "  --convert IN OUT.wav     decode a music file to a WAV file, no window\n"
+        "  --shell-command TEXT     send a shell command (/CL, PATH /#0..2) to the player\n"
+        "  --                       what follows is a file even when it starts with '-'\n"
+        "  -h, --help               show this text\n"
+        "  --version                show the version\n");
+}
+
+QString ProgramVersion() {
+    return QStringLiteral("sorabi " SORABI_VERSION "\n");
+}

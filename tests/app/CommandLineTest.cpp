@@ -1,0 +1,50 @@
+// What each command line asks for; the program's answers to them run in StartupProcessTest.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+TEST(CommandLine, EachLineAndWhatItAsksFor) {
+    using A = TCommandLine;
+    const struct {
+        QStringList arguments;
+        A::Action action;
+        QStringList values;
+    } cases[] = {
+        {{}, A::Run, {}},
+        {{"/home/u/a.mp3", "en_US"}, A::Run, {"/home/u/a.mp3", "en_US"}},
+        {{"/AddMusicList"}, A::Run, {"/AddMusicList"}},
+        {{"/addmuscListPlay"}, A::Run, {"/addmuscListPlay"}},
+        {{"http://radio.example/live"}, A::Run, {"http://radio.example/live"}},
+        {{"relative/dir"}, A::Run, {"relative/dir"}},
+        {{"-"}, A::Run, {"-"}},
+        {{"--", "-odd name.mp3"}, A::Run, {"-odd name.mp3"}},
+        {{"--help"}, A::Help, {}},
+        {{"-h"}, A::Help, {}},
+        {{"a.mp3", "--help"}, A::Help, {}},
+        {{"--version"}, A::Version, {}},
+        {{"--", "--help"}, A::Run, {"--help"}},
+        {{"--convert", "in.mp3", "out.wav"}, A::Convert, {"in.mp3", "out.wav"}},
+        {{"--convert"}, A::Malformed, {}},
+        {{"--convert", "in.mp3"}, A::Malformed, {}},
+        {{"--convert", "a", "b", "c"}, A::Malformed, {}},
+        {{"--shell-command", "/CL"}, A::ShellCommand, {"/CL"}},
+        {{"--shell-command"}, A::Malformed, {}},
+        {{"--enqueue", "a.mp3", "-b.mp3"}, A::Enqueue, {"a.mp3", "-b.mp3"}},
+        {{"--enqueue"}, A::Malformed, {}},
+        {{"--enqueue-play", "a.mp3"}, A::EnqueuePlay, {"a.mp3"}},
+        {{"--enqueue-play"}, A::Malformed, {}},
+        {{"--frobnicate"}, A::Malformed, {}},
+        {{"-x"}, A::Malformed, {}},
+        {{"a.mp3", "--verbose"}, A::Malformed, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const TCommandLine line = ParseCommandLine(c.arguments);
+        EXPECT_EQ(line.action, c.action);
+        if (c.action == A::Malformed)
+            EXPECT_FALSE(line.error.isEmpty());
+        else
+            EXPECT_EQ(line.values, c.values);
+    }
+    EXPECT_TRUE(CommandLineUsage().startsWith(QStringLiteral("Usage: sorabi")));
+}
