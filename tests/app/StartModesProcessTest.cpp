@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -183,8 +184,7 @@ TEST_F(StartModesProcessTest, ShellCommandsReachTheRunningPlayer) {
 
 // "Open with" on twenty files while no player runs: twenty starts at once. One becomes the
 // player; every other one hands its file over (also while the player is still starting) and
-// says so only when it did. The player's own file comes first, then the others in the order
-// their processes started.
+// says so only when it did.
 TEST_F(StartModesProcessTest, TwentyColdStartsAtOnceLoseNoFile) {
     configure(kWholeList);
     QStringList files;
@@ -196,23 +196,38 @@ TEST_F(StartModesProcessTest, TwentyColdStartsAtOnceLoseNoFile) {
     QList<QProcess*> starts;
     for (const QString& file : files)
         starts << start({file});
+    // All but the player end, each having handed its file over.
+    QElapsedTimer clock;
+    clock.start();
+    const auto running = [&] {
+        return std::count_if(starts.begin(), starts.end(),
+                             [](QProcess* p) { return p->state() != QProcess::NotRunning; });
+    };
+    while (running() > 1 && clock.elapsed() < 60000) {
+        for (QProcess* process : starts)
+            if (process->state() != QProcess::NotRunning)
+                process->waitForFinished(20);
+    }
+    ASSERT_EQ(running(), 1);
     QProcess* player = nullptr;
     QString own;
     for (int i = 0; i < starts.size(); ++i) {
-        if (starts[i]->waitForFinished(60000)) {
-            EXPECT_EQ(starts[i]->exitCode(), 0) << starts[i]->readAllStandardError().constData();
+        if (starts[i]->state() != QProcess::NotRunning) {
+            player = starts[i];
+            own = files[i];
             continue;
         }
-        EXPECT_EQ(player, nullptr) << "two players";
-        player = starts[i];
-        own = files[i];
+        EXPECT_EQ(starts[i]->exitCode(), 0) << starts[i]->readAllStandardError().constData();
     }
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(waitReady());
-    QStringList expected = files;
-    expected.removeOne(own);
-    expected.prepend(own);
-    EXPECT_EQ(terminate(player), expected);
+    // The player's own file first; the others all there. Their order is the order their
+    // processes started only for those that reached the player before it was ready.
+    QStringList saved = terminate(player);
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(saved.first(), own);
+    saved.sort();
+    EXPECT_EQ(saved, files);
 }
 
 // Internet addresses are taken like files: as the first argument and from a second start.

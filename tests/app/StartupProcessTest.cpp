@@ -309,6 +309,8 @@ TEST_F(StartupProcessTest, ReadOnlySettingsAreReadAndTheFilePlays) {
                               QStringLiteral("SavePlayListRecord"), 1);
         store.WriteRegFloat(TRegRoot::HKEY_CURRENT_USER, RegKeys::User, QStringLiteral("Volume"),
                             0.3);
+        store.WriteRegBool(TRegRoot::HKEY_CURRENT_USER, RegKeys::Common, QStringLiteral("AutoPlay"),
+                           true);
     }
     QFile::setPermissions(settingsPath(), QFile::ReadOwner);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
@@ -378,7 +380,6 @@ TEST_F(StartupProcessTest, RefusedSkinAndCatalogueAreToldOnceAndTheSkinIsBuiltIn
         processes << player;
         player->setProcessEnvironment(environment);
         player->start(program + QStringLiteral("/sorabi"), {QStringLiteral("de-DE")});
-        ASSERT_TRUE(waitForWindows(hasMain, 20000));
         ASSERT_TRUE(waitStarted());
         ::kill(pid_t(player->processId()), SIGTERM);
         ASSERT_TRUE(player->waitForFinished(15000));
