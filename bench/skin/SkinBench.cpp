@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QWidget>
 #include <benchmark/benchmark.h>
-
 #include <memory>
 
 namespace {
@@ -85,8 +84,9 @@ void BM_ButtonHover(benchmark::State& state) {
     button.resize(34, 34);
     bool over = false;
     for (auto _ : state)
-        loader.DrawSkinData(frControl, (over = !over) ? QStringLiteral("SRSKIN_BUTTON_PLAY_OVER")
-                                                      : QStringLiteral("SRSKIN_BUTTON_PLAY"),
+        loader.DrawSkinData(frControl,
+                            (over = !over) ? QStringLiteral("SRSKIN_BUTTON_PLAY_OVER")
+                                           : QStringLiteral("SRSKIN_BUTTON_PLAY"),
                             &button, &error);
 }
 BENCHMARK(BM_ButtonHover)->Unit(benchmark::kMicrosecond);

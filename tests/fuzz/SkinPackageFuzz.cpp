@@ -33,7 +33,8 @@ void useBitmap(const QByteArray& data) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    const QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(size));
     TPeResources tree;
     QString error;
     if (tree.load(data, &error)) {
