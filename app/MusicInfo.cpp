@@ -1,8 +1,10 @@
-// Titles and lengths. An audio-CD track file (".cda") is a small RIFF "CDDA" file whose header
+// Titles and lengths. Titles come from an ID3 tag, or from the format's own tag when a file
+// has none. An audio-CD track file (".cda") is a small RIFF "CDDA" file whose header
 // carries the track's length; every other file is asked for its MPEG header first and decoded
 // only when that tells nothing.
 #include "app/MusicInfo.h"
 
+#include "audio/GenericTags.h"
 #include "audio/ID3Engine.h"
 
 #include <QFile>
@@ -70,6 +72,14 @@ bool TMusicInfo::GetMusicTitle(const QString& AFileName, QString& ATitleName,
     }
     TID3Engine id3;
     id3.LoadFromFile(AFileName);
+    // ID3 first (MP3, and any file that carries one); else the format's own tag.
+    if (TGenericTags tags; !id3.Loaded && ReadGenericTags(AFileName, &tags)) {
+        id3.Title = tags.Title;
+        id3.Artist = tags.Artist;
+        id3.Album = tags.Album;
+        id3.Track = tags.Track;
+        id3.Loaded = true;
+    }
     const bool loaded = id3.Loaded;
     if (loaded)
         ATitleName = MusicTitle::FormatTitle(AFormat, id3, AFileName);

@@ -1,9 +1,9 @@
 #include "app/PlaylistEditor.h"
 
+#include "app/FolderOrder.h"
 #include "app/RegKeys.h"
 #include "app/SettingsStore.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 
 TPlaylistEditor::TPlaylistEditor(TPlaylistModel& model, QStringList AExtList)
@@ -52,10 +52,7 @@ int TPlaylistEditor::Search(const QString& folder, QSet<QString>& visited) {
         return 0;
     visited.insert(canonical);
     int added = 0;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
+    for (const QFileInfo& info : FolderOrder::Entries(folder)) {
         const QString path = folder + info.fileName();
         if (info.isDir()) {
             added += Search(path + QLatin1Char('/'), visited);

@@ -26,7 +26,7 @@ public:
     // Adds one file, address or playlist file; AAddIndex -1 appends, otherwise inserts there
     // (playlist files always append). Returns the number of entries added.
     int AddMusicFile(const QString& AFilePath, int AAddIndex = -1);
-    // Every accepted file below a folder, depth first in the order the folder lists them.
+    // Every accepted file below a folder, depth first, each folder in file-manager order.
     int SearchDirectory(const QString& APath);
     // The paths left under "SoftWare\Sorabi\AddMusicList" by another process; each value
     // read is removed, and the key once it is empty.

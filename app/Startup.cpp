@@ -11,6 +11,7 @@
 #include "services/TextMark.h"
 #include "windows/AppIcon.h"
 #include "windows/SRMainForm.h"
+#include "windows/SRPlayListForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -198,6 +199,12 @@ int RunSorabi(int argc, char** argv) {
     // Taskbar progress and the media-player interface, when the session has a bus.
     dm.CreateTaskBar();
     dm.CreateMpris();
+    // The playlist window, hidden, owned by the main window; shown at start as it was left.
+    auto* playList = new TSRPlayListForm(dm, &mainForm);
+    QObject::connect(&mainForm, &TSRMainForm::firstShown, playList, [&dm, playList] {
+        if (dm.MyFormInfos().PlayListForm.Visible && dm.Env().ControlShowMode() != cmMini)
+            playList->show();
+    });
     QObject::connect(&handOff, &THandOffServer::copyDataReceived, &dm, &TSRDM::HandleCopyData);
     QObject::connect(&handOff, &THandOffServer::shellCommandReceived, &dm,
                      &TSRDM::HandleShellCommand);
@@ -208,6 +215,7 @@ int RunSorabi(int argc, char** argv) {
 
     mainForm.show();
     const int status = app.exec();
+    playList->SaveFormInfo();
     dm.DataModuleDestroy();
     return status;
 }

@@ -120,34 +120,47 @@ TEST_F(PlaylistTest, RefreshFillsTitlesAndTimesOnlyForRowsItVisits) {
     EXPECT_EQ(asked, QStringList{a});
 }
 
-TEST_F(PlaylistTest, FolderSearchIsDepthFirstInTheFileSystemsOwnOrder) {
-    // Enough names that the file system's order is not the creation order.
-    for (const char* name : {"k.mp3", "b.wav", "sub/z.ogg", "sub/a.mp3", "sub/deeper/m.flac",
-                             "c.txt", "a.mp3", "sub2/q.mp3", "y.MOD"})
-        touch(QString::fromLatin1(name));
-    // The expected order from `ls -f`, which lists a folder unsorted as the file system does.
-    std::function<QStringList(const QString&)> listed = [&](const QString& folder) {
-        QByteArray out;
-        sorabi::test::runProgram(QStringLiteral("ls"), {QStringLiteral("-f"), folder}, &out);
-        QStringList result;
-        for (const QByteArray& raw : out.split('\n')) {
-            const QString name = QString::fromUtf8(raw);
-            if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-                continue;
-            const QString path = folder + QLatin1Char('/') + name;
-            if (QFileInfo(path).isDir())
-                result << listed(path);
-            else if (!name.endsWith(QLatin1String(".txt")))
-                result << path;
-        }
-        return result;
+TEST_F(PlaylistTest, FolderSearchIsDepthFirstInFileManagerOrder) {
+    // Each case is one folder: names created in a scrambled order, and the order a file
+    // manager shows (case ignored, numbers by value, Latin before Hangul).
+    const struct {
+        const char* folder;
+        QStringList created;
+        QStringList expected;
+    } cases[] = {
+        {"numbered",
+         {"07.mp3", "12.mp3", "01.mp3", "10.mp3", "03.mp3", "09.mp3", "02.mp3", "11.mp3", "05.mp3",
+          "04.mp3", "08.mp3", "06.mp3"},
+         {"01.mp3", "02.mp3", "03.mp3", "04.mp3", "05.mp3", "06.mp3", "07.mp3", "08.mp3", "09.mp3",
+          "10.mp3", "11.mp3", "12.mp3"}},
+        {"values",
+         {"track 10.mp3", "track 2.mp3", "track 1.mp3", "Track 3.mp3"},
+         {"track 1.mp3", "track 2.mp3", "Track 3.mp3", "track 10.mp3"}},
+        {"cases", {"b.mp3", "C.mp3", "A.mp3", "a2.mp3"}, {"A.mp3", "a2.mp3", "b.mp3", "C.mp3"}},
+        {"korean",
+         {QStringLiteral("다.mp3"), QStringLiteral("가.mp3"), QStringLiteral("Zebra.mp3"),
+          QStringLiteral("나.mp3"), QStringLiteral("apple.mp3")},
+         {QStringLiteral("apple.mp3"), QStringLiteral("Zebra.mp3"), QStringLiteral("가.mp3"),
+          QStringLiteral("나.mp3"), QStringLiteral("다.mp3")}},
+        // Folders take their place among the names and are searched where they stand.
+        {"tree",
+         {"CD 10/02.mp3", "CD 10/01.mp3", "b.wav", "CD 2/x.ogg", "notes.txt", "a.flac"},
+         {"a.flac", "b.wav", "CD 2/x.ogg", "CD 10/01.mp3", "CD 10/02.mp3"}},
     };
-    const QStringList expected = listed(dir.path());
-    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    editor.SearchDirectory(QStringLiteral(" ") + dir.path() + QStringLiteral(" "));
-    EXPECT_EQ(entries(), expected);
-    EXPECT_EQ(entries().size(), 8);
-    EXPECT_EQ(inserted.count(), 1); // one notice for the whole folder
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = QString::fromUtf8(c.folder) + QLatin1Char('/');
+        for (const QString& name : c.created)
+            touch(folder + name);
+        model.ClearEntries();
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        editor.SearchDirectory(QStringLiteral(" ") + dir.filePath(folder) + QStringLiteral(" "));
+        QStringList expected;
+        for (const QString& name : c.expected)
+            expected << dir.filePath(folder + name);
+        EXPECT_EQ(entries(), expected);
+        EXPECT_EQ(inserted.count(), 1); // one notice for the whole folder
+    }
 }
 
 TEST_F(PlaylistTest, FolderSearchExpandsPlaylistsAndSurvivesALinkLoop) {

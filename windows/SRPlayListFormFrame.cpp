@@ -1,0 +1,190 @@
+// Where the playlist window is: moving and resizing it from its frame images (each image has
+// sizing zones along the window's edges and moves the window elsewhere), the place it takes
+// when shown (beside the main window when it was closed there), and the geometry saved.
+#include "app/RegKeys.h"
+#include "app/SRDM.h"
+#include "skin/SkinImage.h"
+#include "windows/SRPlayListForm.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QShowEvent>
+
+namespace {
+
+constexpr int kMinWidth = 341;
+constexpr int kMinHeight = 167;
+
+// Where the window sat beside the main window when it was last closed.
+struct TAttached {
+    bool attached = false;
+    QPoint offset;
+};
+TAttached& attachedState() {
+    static TAttached state;
+    return state;
+}
+
+Qt::CursorShape cursorFor(Qt::Edges edges) {
+    if (edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge))
+        return Qt::SizeFDiagCursor;
+    if (edges == (Qt::TopEdge | Qt::RightEdge) || edges == (Qt::BottomEdge | Qt::LeftEdge))
+        return Qt::SizeBDiagCursor;
+    if (edges & (Qt::LeftEdge | Qt::RightEdge))
+        return Qt::SizeHorCursor;
+    if (edges & (Qt::TopEdge | Qt::BottomEdge))
+        return Qt::SizeVerCursor;
+    return Qt::ArrowCursor;
+}
+
+} // namespace
+
+void TSRPlayListForm::connectFrame(TSkinImage* image) {
+    image->setMouseTracking(true);
+    connect(image, &TSkinImage::mousePressed, this,
+            [this, image](Qt::MouseButton button, QPoint p) {
+                if (button == Qt::LeftButton)
+                    framePressed(image, p);
+            });
+    connect(image, &TSkinImage::mouseMoved, this,
+            [this, image](Qt::MouseButtons buttons, QPoint p) { frameMoved(image, buttons, p); });
+    connect(image, &TSkinImage::mouseReleased, this,
+            [this, image](Qt::MouseButton, QPoint) { frameReleased(image); });
+    connect(image, &TSkinImage::doubleClicked, this, [this, image](Qt::MouseButton button, QPoint) {
+        m_dragging = false;
+        if (button == Qt::LeftButton && image->objectName().startsWith(QLatin1String("Image_Top")))
+            m_dm.ShowOptionForm(frPL);
+    });
+}
+
+Qt::Edges TSRPlayListForm::frameZone(const TSkinImage* image, QPoint p) const {
+    const QString name = image->objectName();
+    const int x = p.x(), y = p.y(), W = image->width(), H = image->height();
+    if (name == QLatin1String("Image_Top_Left")) {
+        if (x <= 9 && y <= 9)
+            return Qt::TopEdge | Qt::LeftEdge;
+        if (x <= 9 && y > 10)
+            return Qt::LeftEdge;
+        if (y <= 9 && x > 10)
+            return Qt::TopEdge;
+    } else if (name == QLatin1String("Image_Top_Center")) {
+        if (y < 10)
+            return Qt::TopEdge;
+    } else if (name == QLatin1String("Image_Top_Right")) {
+        if (x > W - 10 && y < 10)
+            return Qt::TopEdge | Qt::RightEdge;
+        if (x > W - 10 && y > 10)
+            return Qt::RightEdge;
+        if (y < 10 && x < W - 10)
+            return Qt::TopEdge;
+    } else if (name == QLatin1String("Image_Center_Left")) {
+        if (x <= 9)
+            return Qt::LeftEdge;
+    } else if (name == QLatin1String("Image_Center_Right")) {
+        if (x > W - 10)
+            return Qt::RightEdge;
+    } else if (name == QLatin1String("Image_Bottom_Left")) {
+        if (x <= 9 && y > H - 10)
+            return Qt::BottomEdge | Qt::LeftEdge;
+        if (x < 10 && y < H - 10)
+            return Qt::LeftEdge;
+        if (y > H - 10 && x > 10)
+            return Qt::BottomEdge;
+    } else if (name == QLatin1String("Image_Bottom_Center")) {
+        if (y > H - 10)
+            return Qt::BottomEdge;
+    } else if (name == QLatin1String("Image_Bottom_Right")) {
+        if (x > W - 10 && y > H - 10)
+            return Qt::BottomEdge | Qt::RightEdge;
+        if (x > W - 10 && y < H - 10)
+            return Qt::RightEdge;
+        if (y > H - 10 && x < W - 10)
+            return Qt::BottomEdge;
+    }
+    return {};
+}
+
+void TSRPlayListForm::framePressed(TSkinImage* image, QPoint p) {
+    m_dragging = true;
+    m_dragEdges = frameZone(image, p);
+    m_dragStart = QCursor::pos();
+    m_dragGeometry = geometry();
+}
+
+void TSRPlayListForm::frameMoved(TSkinImage* image, Qt::MouseButtons buttons, QPoint p) {
+    if (!(buttons & Qt::LeftButton) || !m_dragging) {
+        image->setCursor(cursorFor(frameZone(image, p)));
+        return;
+    }
+    const QPoint d = QCursor::pos() - m_dragStart;
+    QRect g = m_dragGeometry;
+    if (!m_dragEdges) {
+        move(g.topLeft() + d);
+        return;
+    }
+    // The opposite edge stays where it was; the size never goes below the smallest.
+    if (m_dragEdges & Qt::LeftEdge)
+        g.setLeft(std::min(g.left() + d.x(), g.right() + 1 - kMinWidth));
+    if (m_dragEdges & Qt::RightEdge)
+        g.setRight(std::max(g.right() + d.x(), g.left() + kMinWidth - 1));
+    if (m_dragEdges & Qt::TopEdge)
+        g.setTop(std::min(g.top() + d.y(), g.bottom() + 1 - kMinHeight));
+    if (m_dragEdges & Qt::BottomEdge)
+        g.setBottom(std::max(g.bottom() + d.y(), g.top() + kMinHeight - 1));
+    setGeometry(g);
+}
+
+void TSRPlayListForm::frameReleased(TSkinImage* image) {
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    const QString name = image->objectName();
+    if (name.startsWith(QLatin1String("Image_Top")) ||
+        name.startsWith(QLatin1String("Image_Bottom")))
+        RefreshMusicListView(false);
+}
+
+void TSRPlayListForm::showEvent(QShowEvent* event) {
+    const TAttached& state = attachedState();
+    TMyFormInfo& info = m_dm.MyFormInfos().PlayListForm;
+    if (!event->spontaneous()) {
+        if (QWidget* main = m_dm.MainForm(); state.attached && main)
+            m_dm.ChangeFormSize(frPL, {main->x() + state.offset.x(), main->y() + state.offset.y(),
+                                       width(), height()});
+        FVisible = true;
+        setGeometry(info.Left, info.Top, std::max(info.Width, kMinWidth),
+                    std::max(info.Height, kMinHeight));
+    }
+    QWidget::showEvent(event);
+    RefreshMusicListView(false);
+}
+
+void TSRPlayListForm::closeEvent(QCloseEvent* event) {
+    FVisible = false;
+    TAttached& state = attachedState();
+    QWidget* main = m_dm.MainForm();
+    if (main && std::abs(x() - main->x()) <= width() && std::abs(y() - main->y()) <= height()) {
+        state.offset = pos() - main->pos();
+        state.attached = true;
+    } else {
+        m_dm.ChangeFormSize(frPL, {x(), y(), width(), height()});
+        state.attached = false;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TSRPlayListForm::SaveFormInfo() {
+    QRect frame = geometry();
+    const TAttached& state = attachedState();
+    if (!isVisible()) {
+        const TMyFormInfo& info = m_dm.MyFormInfos().PlayListForm;
+        frame = QRect(info.Left, info.Top, info.Width, info.Height);
+        if (QWidget* main = m_dm.MainForm(); state.attached && main)
+            frame.moveTopLeft(main->pos() + state.offset);
+    }
+    m_dm.ChangeFormSize(frPL, {frame.left(), frame.top(), frame.width(), frame.height()});
+    m_dm.MyFormInfos().PlayListForm.Visible = FVisible;
+    m_dm.Env().WriteSizeToReg(RegKeys::PlayListControl,
+                              {frame.left(), frame.top(), frame.width(), frame.height()});
+    m_dm.Env().WriteVisibleToReg(RegKeys::PlayListControl, FVisible);
+}
