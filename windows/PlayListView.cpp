@@ -344,6 +344,10 @@ void TPlayListView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_End:
         moveCurrent(m_model.rowCount() - 1, mods);
         return;
+    case Qt::Key_Delete:
+        // Normally the window's shortcut takes it first.
+        Q_EMIT removeRequested(mods & Qt::AltModifier);
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (SelectedRow() >= 0)

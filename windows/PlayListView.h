@@ -59,6 +59,8 @@ Q_SIGNALS:
     // One wheel step: -1 up, +1 down.
     void wheelStepped(int step);
     void menuRequested(QPoint global);
+    // Del (ARemoveAll false) or Alt+Del (true) reached the list itself.
+    void removeRequested(bool ARemoveAll);
     // The top row should change so that ARow is in view.
     void scrollToRequested(int ARow);
 

@@ -307,4 +307,6 @@ void TSRPlayListForm::connectPlayback() {
         ListView_Music->update();
     });
     connect(ListView_Music, &TPlayListView::moveRequested, this, &TSRPlayListForm::MoveMusicRow);
+    connect(ListView_Music, &TPlayListView::removeRequested, this,
+            [this](bool all) { all ? RemoveAll() : RemoveSelected(); });
 }

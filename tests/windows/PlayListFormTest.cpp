@@ -194,14 +194,17 @@ TEST_F(PlayListForm, KeysRemoveSelectAndPlay) {
     view.SelectRow(1);
     QTest::keyClick(&view, Qt::Key_Delete);
     EXPECT_EQ(Entries(), (QStringList{a, c, a}));
-    // Double-click plays the selected row.
-    QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(40, 18 + 9));
-    EXPECT_EQ(dm->GetMusicPlayIndex(), 1);
-    EXPECT_EQ(dm->GetNowPlayFile(), c);
-    // Enter plays the selected row too.
-    view.SelectRow(0);
+    // Double-click plays the selected row; Enter too. (The one-second tones may already have
+    // ended on the fast null output, so the started row is read from its "Index" number.)
+    const QPoint second(40, 18 + 9);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, second);
+    QMouseEvent dclick(QEvent::MouseButtonDblClick, second, view.mapToGlobal(second),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &dclick);
+    EXPECT_EQ(dm->selectedIndex, 3); // c, the third entry added
+    view.SelectRow(2);
     QTest::keyClick(&view, Qt::Key_Return);
-    EXPECT_EQ(dm->GetMusicPlayIndex(), 0);
+    EXPECT_EQ(dm->selectedIndex, 4);
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(view.SelectedRows().size(), 3);
     QTest::keyClick(&view, Qt::Key_Delete);
