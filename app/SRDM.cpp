@@ -265,6 +265,10 @@ void TSRDM::DataModuleCreate() {
     });
     // 7. The idle title.
     m_playback.FScrollText = _T(N_("소라비"));
+    // 8. The equalizer presets; the stored preset reaches the player before any track.
+    m_eq.LoadEQList(GetDataFolder(dfEQ) + QStringLiteral("EQ.XML"),
+                    [this](const QString& text) { return _T(text); });
+    m_eq.ApplyAtStart();
     // 9. The skin package beside the program, decoded for the stored type and the language;
     // the built-in copy when it is missing or refused (the loader keeps the reason).
     QString error;
@@ -429,6 +433,9 @@ void TSRDM::FormInit() {
         m_mainForm->setGeometry(main.Left, main.Top, main.Width, main.Height);
         applyAlwaysOnTop();
     }
+    // The windows that were open at the last exit.
+    if (QWidget* eq = SkinnedWindow(frEQ); eq && FMyFormInfos.EQForm.Visible)
+        eq->show();
     FNowInitApp = false;
     m_playback.Timer_Display.start();
 }
@@ -523,6 +530,12 @@ void TSRDM::DataModuleDestroy() {
         m_env.WriteSizeToReg(RegKeys::MainControl,
                              {frame.left(), frame.top(), frame.width(), frame.height()});
         m_env.WriteVisibleToReg(RegKeys::MainControl, m_mainForm->isVisible());
+    }
+    if (QWidget* eq = SkinnedWindow(frEQ)) {
+        const QRect frame = eq->geometry();
+        m_env.WriteSizeToReg(RegKeys::EQControl,
+                             {frame.left(), frame.top(), frame.width(), frame.height()});
+        m_env.WriteVisibleToReg(RegKeys::EQControl, eq->isVisible());
     }
     if (MyMPlayer1.BassReady())
         SavePlayListAtExit();

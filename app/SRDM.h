@@ -2,6 +2,7 @@
 
 #include "app/AppTypes.h"
 #include "app/DisplayRefresh.h"
+#include "app/EQControl.h"
 #include "app/EnvSettings.h"
 #include "app/PlaybackController.h"
 #include "app/PlaylistEditor.h"
@@ -141,6 +142,8 @@ public:
     // Settings and the store.
     TEnvSettings& Env() { return m_env; }
     TSettingsStore& Store() { return m_store; }
+    // The equalizer: presets, on/off, the chosen preset and the gains in the player.
+    TEQControl& EQ() { return m_eq; }
 
     // The first-run work of the initialisation dialog: defaults, then the default geometry.
     // With AReset, every setting is read again afterwards.
@@ -261,6 +264,7 @@ private:
     QString m_programFolder;
     TSettingsStore m_store;
     TEnvSettings m_env;
+    TEQControl m_eq{MyMPlayer1, m_env};
     TTranslator m_translator;
     QStringList FLangList;
     TMyFormInfos FMyFormInfos;
