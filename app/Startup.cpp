@@ -10,6 +10,7 @@
 #include "options/Env_Init_Form.h"
 #include "services/TextMark.h"
 #include "windows/AppIcon.h"
+#include "windows/SREQForm.h"
 #include "windows/SRMainForm.h"
 #include "windows/SRPlayListForm.h"
 
@@ -196,6 +197,9 @@ int RunSorabi(int argc, char** argv) {
 
     // The window translates itself and registers with the data module as it is made.
     TSRMainForm mainForm(dm);
+    // Owned by the main window, so it stays above it; it puts the stored equalizer state into
+    // its sliders and the player now, shown or not.
+    TSREQForm eqForm(dm, &mainForm);
     // Taskbar progress and the media-player interface, when the session has a bus.
     dm.CreateTaskBar();
     dm.CreateMpris();
