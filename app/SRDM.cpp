@@ -535,7 +535,8 @@ void TSRDM::DataModuleDestroy() {
         const QRect frame = eq->geometry();
         m_env.WriteSizeToReg(RegKeys::EQControl,
                              {frame.left(), frame.top(), frame.width(), frame.height()});
-        m_env.WriteVisibleToReg(RegKeys::EQControl, eq->isVisible());
+        // Its own flag: by now the quit has closed every window.
+        m_env.WriteVisibleToReg(RegKeys::EQControl, FMyFormInfos.EQForm.Visible);
     }
     if (MyMPlayer1.BassReady())
         SavePlayListAtExit();

@@ -37,6 +37,8 @@ TSREQForm::TSREQForm(TSRDM& dm, QWidget* parent) : QWidget(parent), m_dm(dm) {
     m_dm.LoadSkins(frEQ);
     MakeRoundForm(width(), height(), this);
     FormCreate();
+    // The window's own visible flag, kept in the data module's record for the exit.
+    qApp->installEventFilter(this);
     connect(&m_dm, &TSRDM::skinChanged, this, [this] {
         // The skin load put every thumb back at its design place.
         for (int tag = 1; tag <= kMaster; ++tag)
@@ -173,6 +175,7 @@ void TSREQForm::setVisible(bool visible) {
         }
         // The size is fixed: only the place comes from the record.
         move(info.Left, info.Top);
+        info.Visible = true;
     }
     QWidget::setVisible(visible);
 }
@@ -186,7 +189,15 @@ void TSREQForm::closeEvent(QCloseEvent* event) {
         m_offset = QPoint(dx, dy);
     else
         m_dm.ChangeFormSize(frEQ, {x(), y(), width(), height()});
+    if (!m_quitting)
+        m_dm.MyFormInfos().EQForm.Visible = false;
     QWidget::closeEvent(event);
+}
+
+bool TSREQForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::Quit)
+        m_quitting = true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void TSREQForm::resizeEvent(QResizeEvent* event) {

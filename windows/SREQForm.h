@@ -58,6 +58,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -96,6 +97,8 @@ private:
     bool m_dragging = false;
     QPoint m_dragStart;
     QPoint m_dragOrigin;
+    // The quit closes every window; that close is not the user's.
+    bool m_quitting = false;
     // Kept between closing and showing.
     bool m_attached = false;
     QPoint m_offset;
