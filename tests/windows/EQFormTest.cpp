@@ -10,6 +10,7 @@
 #include "windows/SRMainForm.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -169,6 +170,30 @@ TEST_F(EQForm, CreationAppliesTheStoredStateOrResets) {
     EXPECT_EQ(Gain(1), 0);
     EXPECT_EQ(eq->PanThumbLeft(), 290);
     EXPECT_EQ(eq->ThumbTop(TSREQForm::kMaster), 53);
+}
+
+TEST_F(EQForm, ImportedPresetsJoinTheListAndTheFirstIsApplied) {
+    QByteArray data = QByteArrayLiteral("Winamp EQ library file v1.1\x1A!--");
+    QByteArray name("Loud");
+    name.resize(257, '\0');
+    data += name + QByteArray(10, char(0)) + QByteArray(1, char(31)); // every band +12 dB
+    const QString path = dir.filePath(QStringLiteral("loud.eqf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+    ASSERT_TRUE(eq->ImportPresetFile(path));
+    EXPECT_EQ(eq->PresetNames().last(), QStringLiteral("Loud"));
+    EXPECT_EQ(eq->SelectedIndex(), 15);
+    EXPECT_EQ(eq->TitleText(), QStringLiteral("Loud"));
+    EXPECT_EQ(eq->ThumbTop(1), 52);
+    EXPECT_EQ(Gain(1), 9); // limited by the player
+    // Anything else is refused with a message and changes nothing.
+    EXPECT_FALSE(eq->ImportPresetFile(dir.filePath(QStringLiteral("settings.db"))));
+    QMessageBox* box = OpenMessageBox();
+    ASSERT_NE(box, nullptr);
+    box->close();
+    EXPECT_EQ(eq->PresetNames().size(), 16);
 }
 
 TEST_F(EQForm, OnOffButtonSwitchesTheEffect) {
