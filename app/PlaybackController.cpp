@@ -138,17 +138,23 @@ void TPlaybackController::NowPlayPosChange(int Value) {
 }
 
 void TPlaybackController::ChangePlayType() {
-    const auto next = TMusicPlayType((int(MyMPlayer1.MusicPlayType()) + 1) % 3);
-    MyMPlayer1.SetMusicPlayType(next);
-    m_env.SetMusicPlayType(next);
-    Q_EMIT playTypeChanged(next);
+    SetPlayType(TMusicPlayType((int(MyMPlayer1.MusicPlayType()) + 1) % 3));
 }
 
 void TPlaybackController::ChangeRepeatType() {
-    const auto next = TMusicRepeatType((int(MyMPlayer1.MusicRepeatType()) + 1) % 3);
-    MyMPlayer1.SetMusicRepeatType(next);
-    m_env.SetMusicRepeatType(next);
-    Q_EMIT repeatTypeChanged(next);
+    SetRepeatType(TMusicRepeatType((int(MyMPlayer1.MusicRepeatType()) + 1) % 3));
+}
+
+void TPlaybackController::SetPlayType(TMusicPlayType type) {
+    MyMPlayer1.SetMusicPlayType(type);
+    m_env.SetMusicPlayType(type);
+    Q_EMIT playTypeChanged(type);
+}
+
+void TPlaybackController::SetRepeatType(TMusicRepeatType type) {
+    MyMPlayer1.SetMusicRepeatType(type);
+    m_env.SetMusicRepeatType(type);
+    Q_EMIT repeatTypeChanged(type);
 }
 
 void TPlaybackController::SetVolSync() {

@@ -59,8 +59,11 @@ public:
     // Seeks to a pixel offset on the main window's progress bar (SyncBarWidth wide).
     bool Positon(int AValue);
     void NowPlayPosChange(int Value);
+    // The buttons step through the types; the Set forms go straight to one.
     void ChangePlayType();
     void ChangeRepeatType();
+    void SetPlayType(TMusicPlayType type);
+    void SetRepeatType(TMusicRepeatType type);
     // Redraw volume and mute on both control windows.
     void SetVolSync();
 

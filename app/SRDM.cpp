@@ -489,34 +489,13 @@ void TSRDM::RestoreMainForm() {
 void TSRDM::CreateTaskBar() {
     FTaskbarList.reset();
     m_playback.TaskbarProgressRun = false;
-    FTaskbarList =
-        TLauncherEntry::Create(QStringLiteral("application://sorabi.desktop"), DesktopSessionBus());
-    TLauncherEntry* entry = FTaskbarList.get();
-    if (!entry)
-        return;
-    // The connections end with the entry.
-    connect(&m_displayRefresh, &TDisplayRefresh::taskbarProgressChanged, entry,
-            [entry](double position, double length) {
-                entry->SetProgressValue(qint64(position), qint64(length));
-            });
-    connect(&m_displayRefresh, &TDisplayRefresh::taskbarProgressCleared, entry,
-            [entry] { entry->SetProgressVisible(false); });
-    // A dock has no paused look: paused progress stays as it is.
-    connect(&m_playback, &TPlaybackController::taskbarProgressStateChanged, entry,
-            [entry](TTaskbarProgressState state) { entry->SetProgressVisible(state != tpsNone); });
-    // When the list has ended nothing plays any more, so no progress either.
-    connect(&m_playback, &TPlaybackController::playEnded, entry, [this, entry] {
-        QTimer::singleShot(0, entry, [this, entry] {
-            const TMusicPlayMode mode = GetMusicPlayMode();
-            if (mode == pmEnd || mode == pmStop)
-                entry->SetProgressVisible(false);
-        });
-    });
+    FTaskbarList = TLauncherEntry::Create(QStringLiteral("application://sorabi.desktop"),
+                                          DesktopSessionBus(), m_commands);
 }
 
 void TSRDM::CreateMpris() {
     m_mpris.reset();
-    auto service = std::make_unique<TMprisService>(*this);
+    auto service = std::make_unique<TMprisService>(m_commands);
     if (service->Register(DesktopSessionBus()))
         m_mpris = std::move(service);
 }

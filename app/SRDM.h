@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppTypes.h"
+#include "app/DataModuleCommands.h"
 #include "app/DisplayRefresh.h"
 #include "app/EQControl.h"
 #include "app/EnvSettings.h"
@@ -205,6 +206,8 @@ public:
     void HandleShellCommand(const QString& text);
     void RestoreMainForm();
 
+    // What remotes (the bus services, tray, hot keys, shell commands) drive the player with.
+    TPlayerCommands& Commands() { return m_commands; }
     // Desktop services on the session bus; without a bus the player runs without them.
     // The taskbar progress (the launcher entry docks read): none without a bus.
     void CreateTaskBar();
@@ -284,6 +287,7 @@ private:
     bool m_destroyed = false;
     std::function<void(TURLOpenMode)> m_urlForm;
     TDisplayRefresh m_displayRefresh{*this};
+    TDataModuleCommands m_commands{*this};
     // Last, so they go first: both watch the parts above.
     std::unique_ptr<TLauncherEntry> FTaskbarList;
     std::unique_ptr<TMprisService> m_mpris;

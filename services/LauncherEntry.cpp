@@ -1,5 +1,7 @@
 #include "services/LauncherEntry.h"
 
+#include "services/PlayerCommands.h"
+
 #include <QDBusMessage>
 #include <QFileInfo>
 #include <algorithm>
@@ -13,11 +15,18 @@ QDBusConnection DesktopSessionBus() {
     return QDBusConnection::sessionBus();
 }
 
-std::unique_ptr<TLauncherEntry> TLauncherEntry::Create(const QString& appUri,
-                                                       const QDBusConnection& bus) {
+std::unique_ptr<TLauncherEntry>
+TLauncherEntry::Create(const QString& appUri, const QDBusConnection& bus, TPlayerCommands& player) {
     if (!bus.isConnected())
         return nullptr;
     std::unique_ptr<TLauncherEntry> entry(new TLauncherEntry(appUri, bus));
+    TLauncherEntry* e = entry.get();
+    // Seconds are whole: the bus hears a change about once a second.
+    connect(&player, &TPlayerCommands::progressChanged, e, [e](double position, double length) {
+        e->SetProgressValue(qint64(position), qint64(length));
+    });
+    connect(&player, &TPlayerCommands::progressVisibleChanged, e,
+            &TLauncherEntry::SetProgressVisible);
     // Without the object docks still get the signals; they only cannot ask.
     entry->m_bus.registerObject(QString::fromLatin1(kObjectPath), entry.get(),
                                 QDBusConnection::ExportScriptableSlots);

@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <memory>
 
+class TPlayerCommands;
+
 // The user's session bus when the session has one; otherwise a connection that is not
 // connected (nothing is started to make a bus).
 QDBusConnection DesktopSessionBus();
@@ -12,7 +14,8 @@ QDBusConnection DesktopSessionBus();
 // Progress on the program's taskbar button. Docks and task managers (Dash to Dock, Plank,
 // KDE's task manager, Latte) listen on the session bus for the launcher-entry "Update" signal
 // naming a desktop entry, and ask "Query" when they start after the program. Only a progress
-// value and its visibility are carried; a paused or busy look has no counterpart there.
+// value and its visibility are carried; a paused or busy look has no counterpart there. The
+// player's commands report the progress.
 class TLauncherEntry : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.Unity.LauncherEntry")
@@ -21,8 +24,8 @@ public:
     static constexpr const char* kObjectPath = "/com/canonical/unity/launcherentry/sorabi";
 
     // Null when the bus is not connected: then there is simply no progress to show.
-    static std::unique_ptr<TLauncherEntry> Create(const QString& appUri,
-                                                  const QDBusConnection& bus);
+    static std::unique_ptr<TLauncherEntry> Create(const QString& appUri, const QDBusConnection& bus,
+                                                  TPlayerCommands& player);
     ~TLauncherEntry() override;
 
     // As a taskbar takes it: `completed` of `total`; shows the progress.

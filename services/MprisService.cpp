@@ -1,8 +1,7 @@
 #include "services/MprisService.h"
 
-#include "app/SRDM.h"
-#include "audio/ID3Engine.h"
 #include "services/MprisAdaptors.h"
+#include "services/PlayerCommands.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -21,42 +20,30 @@
 namespace {
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
-// A report of the position this far from where playing would have taken it is a seek.
-constexpr double kSeekTolerance = 1.0;
+
+qlonglong Microseconds(double seconds) {
+    return qlonglong(std::llround(seconds * 1e6));
+}
 } // namespace
 
-TMprisService::TMprisService(TSRDM& dm, QObject* parent) : QObject(parent), m_dm(dm) {
+TMprisService::TMprisService(TPlayerCommands& commands, QObject* parent)
+    : QObject(parent), m_commands(commands) {
     m_root = new TMprisRootAdaptor(*this);
     m_player = new TMprisPlayerAdaptor(*this);
     m_notify.setSingleShot(true);
     m_notify.setInterval(0);
     connect(&m_notify, &QTimer::timeout, this, &TMprisService::Notify);
 
-    connect(&dm, &TSRDM::playStarted, this, [this] {
+    connect(&commands, &TPlayerCommands::trackChanged, this, [this] {
         RebuildMetadata();
-        m_lastPos = 0;
-        m_posClock.start();
         ScheduleNotify();
     });
-    connect(&dm, &TSRDM::playPaused, this, [this](bool paused) {
-        if (paused)
-            m_posClock.invalidate();
-        else
-            m_posClock.start();
-        ScheduleNotify();
-    });
-    connect(&dm, &TSRDM::positionChanged, this, &TMprisService::OnPosition);
-    for (auto signal : {&TSRDM::playEnded, &TSRDM::playStopped, &TSRDM::playButtonsChanged})
-        connect(&dm, signal, this, &TMprisService::ScheduleNotify);
-    connect(&dm, &TSRDM::playTypeChanged, this, &TMprisService::ScheduleNotify);
-    connect(&dm, &TSRDM::repeatTypeChanged, this, &TMprisService::ScheduleNotify);
-    connect(&dm, &TSRDM::volumeSyncRequested, this, &TMprisService::ScheduleNotify);
-    connect(&dm.Env(), &TEnvSettings::volumeChanged, this, &TMprisService::ScheduleNotify);
-    TPlaylistModel* list = &dm.PlayList();
-    connect(list, &QAbstractItemModel::rowsInserted, this, &TMprisService::ScheduleNotify);
-    connect(list, &QAbstractItemModel::rowsRemoved, this, &TMprisService::ScheduleNotify);
-    connect(list, &QAbstractItemModel::modelReset, this, &TMprisService::ScheduleNotify);
-    ClearMetadata();
+    connect(&commands, &TPlayerCommands::positionJumped, this,
+            [this](double seconds) { Q_EMIT m_player->Seeked(Microseconds(seconds)); });
+    for (auto signal : {&TPlayerCommands::statusChanged, &TPlayerCommands::settingsChanged,
+                        &TPlayerCommands::volumeChanged, &TPlayerCommands::listChanged})
+        connect(&commands, signal, this, &TMprisService::ScheduleNotify);
+    RebuildMetadata(); // a track may be playing already
 }
 
 TMprisService::~TMprisService() {
@@ -91,22 +78,22 @@ bool TMprisService::Register(const QDBusConnection& bus) {
 // Root interface.
 
 void TMprisService::Raise() {
-    m_dm.RestoreMainForm();
+    m_commands.Raise();
 }
 
 void TMprisService::Quit() {
-    // After the reply has gone out; the event loop's end runs the normal shutdown.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    m_commands.Quit();
 }
 
 QStringList TMprisService::SupportedUriSchemes() const {
-    return {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("mms")};
+    return {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https"),
+            QStringLiteral("mms")};
 }
 
 QStringList TMprisService::SupportedMimeTypes() const {
     QMimeDatabase db;
     QStringList types;
-    for (const QString& ext : m_dm.MusicExtList()) {
+    for (const QString& ext : m_commands.FileExtensions()) {
         const QMimeType type =
             db.mimeTypeForFile(QStringLiteral("a") + ext.toLower(), QMimeDatabase::MatchExtension);
         if (!type.isDefault() && !types.contains(type.name()))
@@ -115,71 +102,49 @@ QStringList TMprisService::SupportedMimeTypes() const {
     return types;
 }
 
-// Player interface: the play button's rules, then the data module's operations.
+// Player interface.
 
 bool TMprisService::Playing() const {
-    const TMusicPlayMode mode = m_dm.GetMusicPlayMode();
-    return mode == pmPlay || mode == pmResume;
+    return m_commands.PlaybackStatus() == TPlayerCommands::Status::Playing;
 }
 
 void TMprisService::Next() {
-    m_dm.Next();
+    m_commands.Next();
 }
 
 void TMprisService::Previous() {
-    m_dm.Prev();
+    m_commands.Previous();
 }
 
 void TMprisService::Pause() {
-    if (Playing())
-        m_dm.Pause(true);
+    m_commands.Pause();
 }
 
 void TMprisService::Play() {
-    if (m_dm.GetMusicPlayMode() == pmPause)
-        m_dm.Pause(false);
-    else if (!Playing())
-        PlayPause();
+    m_commands.Play();
 }
 
 void TMprisService::PlayPause() {
     // An empty list would open the file dialog, which is the window's business, not the bus's.
-    if (m_dm.GetMusicPlayListCount() == 0)
+    if (!CanPlay())
         return;
-    m_dm.PlayOrPause();
+    m_commands.PlayOrPause();
 }
 
 void TMprisService::Stop() {
-    m_dm.Stop();
+    m_commands.Stop();
 }
 
 void TMprisService::Seek(qlonglong offsetUs) {
-    if (!CanSeek())
-        return;
-    // The keys seek in whole seconds; so does the bus.
-    const int step = int(std::llround(double(offsetUs) / 1e6));
-    const double now = m_dm.GetMusicPosition() / 1000.0;
-    if (step == 0)
-        return;
-    if (now + step > double(m_dm.Playback().FMusicLength)) {
-        m_dm.Next(); // past the end: as if the track had ended
-        return;
-    }
-    m_dm.NowPlayPosChange(now + step < 0 ? -int(std::floor(now)) : step);
-    EmitSeeked();
+    if (CanSeek())
+        m_commands.SeekBy(double(offsetUs) / 1e6);
 }
 
 void TMprisService::SetPosition(const QDBusObjectPath& trackId, qlonglong positionUs) {
-    if (!CanSeek() ||
-        trackId != m_metadata.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>())
-        return;
-    const double target = double(positionUs) / 1e6;
-    if (target < 0 || target > double(m_dm.Playback().FMusicLength))
-        return;
-    const int step = int(std::llround(target - m_dm.GetMusicPosition() / 1000.0));
-    if (step != 0)
-        m_dm.NowPlayPosChange(step);
-    EmitSeeked();
+    // A request for a track that has ended meanwhile is stale.
+    if (CanSeek() &&
+        trackId == m_metadata.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>())
+        m_commands.SeekTo(double(positionUs) / 1e6);
 }
 
 void TMprisService::OpenUri(const QString& uri) {
@@ -188,89 +153,80 @@ void TMprisService::OpenUri(const QString& uri) {
     QString target;
     if (url.isLocalFile())
         target = url.toLocalFile();
-    else if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("mms"))
+    else if (url.isValid() && SupportedUriSchemes().contains(url.scheme()))
         target = url.toString();
     if (!target.isEmpty())
-        m_dm.HandleCopyData(target);
+        m_commands.Open(target, TPlayerCommands::OpenMode::PlayNow);
 }
 
 QString TMprisService::PlaybackStatus() const {
-    switch (m_dm.GetMusicPlayMode()) {
-    case pmPlay:
-    case pmResume:
+    switch (m_commands.PlaybackStatus()) {
+    case TPlayerCommands::Status::Playing:
         return QStringLiteral("Playing");
-    case pmPause:
+    case TPlayerCommands::Status::Paused:
         return QStringLiteral("Paused");
-    default:
-        return QStringLiteral("Stopped");
+    case TPlayerCommands::Status::Stopped:
+        break;
     }
+    return QStringLiteral("Stopped");
 }
 
 QString TMprisService::LoopStatus() const {
-    switch (m_dm.Env().MusicRepeatType()) {
-    case mrOne:
+    switch (m_commands.RepeatType()) {
+    case TPlayerCommands::Repeat::One:
         return QStringLiteral("Track");
-    case mrEnd:
+    case TPlayerCommands::Repeat::Off:
         return QStringLiteral("None");
-    default:
-        return QStringLiteral("Playlist");
+    case TPlayerCommands::Repeat::All:
+        break;
     }
+    return QStringLiteral("Playlist");
 }
 
 void TMprisService::SetLoopStatus(const QString& status) {
-    int target;
+    TPlayerCommands::Repeat target;
     if (status == QLatin1String("None"))
-        target = mrEnd;
+        target = TPlayerCommands::Repeat::Off;
     else if (status == QLatin1String("Track"))
-        target = mrOne;
+        target = TPlayerCommands::Repeat::One;
     else if (status == QLatin1String("Playlist"))
-        target = mrAll;
+        target = TPlayerCommands::Repeat::All;
     else
         return;
-    // The repeat button's cycle, so both control windows redraw it.
-    for (int i = 0; i < 3 && m_dm.Env().MusicRepeatType() != target; ++i)
-        m_dm.ChangeRepeatType();
+    if (m_commands.RepeatType() != target)
+        m_commands.SetRepeatType(target);
 }
 
 bool TMprisService::Shuffle() const {
-    return m_dm.Env().MusicPlayType() == mpRandom;
+    return m_commands.PlayType() == TPlayerCommands::Order::Random;
 }
 
 void TMprisService::SetShuffle(bool on) {
-    // The play-type button's cycle: random follows the two orders, order follows random.
-    if (on) {
-        for (int i = 0; i < 3 && m_dm.Env().MusicPlayType() != mpRandom; ++i)
-            m_dm.ChangePlayType();
-    } else if (m_dm.Env().MusicPlayType() == mpRandom) {
-        m_dm.ChangePlayType();
-    }
+    // Off goes back to the order, as the play-type button's step after random does.
+    if (on != Shuffle())
+        m_commands.SetPlayType(on ? TPlayerCommands::Order::Random
+                                  : TPlayerCommands::Order::Forward);
 }
 
 double TMprisService::Volume() const {
-    return m_dm.SoundOff() ? 0.0 : double(m_dm.Volume());
+    return m_commands.Volume();
 }
 
 void TMprisService::SetVolume(double volume) {
-    if (!std::isfinite(volume))
-        return;
-    volume = std::clamp(volume, 0.0, 1.0);
-    // A volume from outside ends muting, or the windows would show it muted while it sounds.
-    if (volume > 0 && m_dm.SoundOff())
-        m_dm.SetSoundOff(false);
-    m_dm.SetVolume(float(volume));
-    m_dm.SetVolSync();
-    ScheduleNotify();
+    if (std::isfinite(volume))
+        m_commands.SetVolume(std::clamp(volume, 0.0, 1.0));
 }
 
 qlonglong TMprisService::Position() const {
-    const TMusicPlayMode mode = m_dm.GetMusicPlayMode();
-    if (mode != pmPlay && mode != pmResume && mode != pmPause)
-        return 0;
-    return qlonglong(std::llround(double(m_dm.GetMusicPosition()) * 1000.0));
+    return Microseconds(m_commands.Position());
 }
 
 bool TMprisService::CanGoNext() const {
-    return m_dm.GetMusicPlayListCount() > 0;
+    return m_commands.CanGoNext();
+}
+
+bool TMprisService::CanGoPrevious() const {
+    return m_commands.CanGoPrevious();
 }
 
 bool TMprisService::CanPause() const {
@@ -278,9 +234,7 @@ bool TMprisService::CanPause() const {
 }
 
 bool TMprisService::CanSeek() const {
-    const TMusicPlayMode mode = m_dm.GetMusicPlayMode();
-    return (mode == pmPlay || mode == pmResume || mode == pmPause) &&
-           m_dm.GetNowPlayExtType() != etUrl && m_dm.Playback().FMusicLength > 0;
+    return m_commands.CanSeek();
 }
 
 // Change notification.
@@ -291,8 +245,7 @@ void TMprisService::ScheduleNotify() {
 }
 
 void TMprisService::Notify() {
-    const TMusicPlayMode mode = m_dm.GetMusicPlayMode();
-    if (mode != pmPlay && mode != pmResume && mode != pmPause &&
+    if (m_commands.PlaybackStatus() == TPlayerCommands::Status::Stopped &&
         m_metadata.contains(QStringLiteral("xesam:url")))
         ClearMetadata();
     const QVariantMap now{
@@ -323,25 +276,6 @@ void TMprisService::Notify() {
     m_bus.send(signal);
 }
 
-void TMprisService::OnPosition(double seconds) {
-    if (m_posClock.isValid() && Playing()) {
-        const double expected = m_lastPos + double(m_posClock.elapsed()) / 1000.0;
-        if (std::fabs(seconds - expected) > kSeekTolerance)
-            Q_EMIT m_player->Seeked(qlonglong(std::llround(seconds * 1e6)));
-    }
-    m_lastPos = seconds;
-    if (Playing())
-        m_posClock.start();
-}
-
-void TMprisService::EmitSeeked() {
-    const qlonglong position = Position();
-    m_lastPos = double(position) / 1e6;
-    if (Playing())
-        m_posClock.start();
-    Q_EMIT m_player->Seeked(position);
-}
-
 // Metadata of the track that started.
 
 void TMprisService::ClearMetadata() {
@@ -355,34 +289,26 @@ void TMprisService::ClearMetadata() {
 }
 
 void TMprisService::RebuildMetadata() {
-    const QString file = m_dm.GetNowPlayFile();
-    const bool stream = m_dm.GetNowPlayExtType() == etUrl;
+    const TPlayerCommands::Track track = m_commands.CurrentTrack();
+    if (track.path.isEmpty()) {
+        ClearMetadata();
+        return;
+    }
     QVariantMap map;
     map.insert(QStringLiteral("mpris:trackid"),
                QVariant::fromValue(QDBusObjectPath(
                    QStringLiteral("/org/sorabi/Sorabi/Track/%1").arg(++m_trackSerial))));
-    QString title = m_dm.ScrollText();
-    if (stream) {
-        map.insert(QStringLiteral("xesam:url"), file);
-    } else {
-        map.insert(QStringLiteral("xesam:url"),
-                   QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded));
-        const float length = m_dm.Playback().FMusicLength;
-        if (length > 0)
-            map.insert(QStringLiteral("mpris:length"), qlonglong(std::llround(length * 1e6)));
-        TID3Engine id3;
-        id3.LoadFromFile(file);
-        if (id3.Loaded) {
-            if (!id3.Title.trimmed().isEmpty())
-                title = id3.Title.trimmed();
-            if (!id3.Artist.trimmed().isEmpty())
-                map.insert(QStringLiteral("xesam:artist"), QStringList{id3.Artist.trimmed()});
-            if (!id3.Album.trimmed().isEmpty())
-                map.insert(QStringLiteral("xesam:album"), id3.Album.trimmed());
-        }
-    }
-    map.insert(QStringLiteral("xesam:title"), title);
-    const QString cover = WriteCover();
+    map.insert(QStringLiteral("xesam:url"),
+               track.stream ? track.path
+                            : QUrl::fromLocalFile(track.path).toString(QUrl::FullyEncoded));
+    if (const double length = m_commands.Length(); !track.stream && length > 0)
+        map.insert(QStringLiteral("mpris:length"), Microseconds(length));
+    map.insert(QStringLiteral("xesam:title"), track.title);
+    if (!track.artist.isEmpty())
+        map.insert(QStringLiteral("xesam:artist"), QStringList{track.artist});
+    if (!track.album.isEmpty())
+        map.insert(QStringLiteral("xesam:album"), track.album);
+    const QString cover = WriteCover(track.cover);
     if (!cover.isEmpty())
         map.insert(QStringLiteral("mpris:artUrl"), QUrl::fromLocalFile(cover).toString());
     m_metadata = map;
@@ -395,14 +321,13 @@ QString TMprisService::CoverFolder() {
 }
 
 // The current cover as a PNG named by its content; the previous one is removed.
-QString TMprisService::WriteCover() {
-    const TPlaybackController& playback = m_dm.Playback();
+QString TMprisService::WriteCover(const QImage& image) {
     QString path;
-    if (playback.FHaveImage && !playback.FPlayImage.isNull()) {
+    if (!image.isNull()) {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        playback.FPlayImage.save(&buffer, "PNG");
+        image.save(&buffer, "PNG");
         const QString folder = CoverFolder();
         const QString hash = QString::fromLatin1(
             QCryptographicHash::hash(png, QCryptographicHash::Sha1).toHex().left(16));

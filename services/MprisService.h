@@ -2,29 +2,28 @@
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
-#include <QElapsedTimer>
+#include <QImage>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
 
-class TSRDM;
+class TPlayerCommands;
 class TMprisRootAdaptor;
 class TMprisPlayerAdaptor;
 
 // The media-player interface desktops expect (media keys, panel widgets, playerctl):
 // "org.mpris.MediaPlayer2.sorabi" at /org/mpris/MediaPlayer2 with the root and Player
-// interfaces. Every request runs the data module's own operations, the ones the buttons use,
-// so the windows follow; every change the data module reports is compared with what the bus
-// last heard and sent once as PropertiesChanged. A jump of the reported position that playing
-// does not explain (a seek from the window, the keys or the bus) is sent as Seeked.
+// interfaces. Every request goes to the player's commands; every change they report is
+// compared with what the bus last heard and sent once as PropertiesChanged, and a jump of the
+// position (a seek from the window, the keys or the bus) as Seeked.
 class TMprisService : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* kServiceName = "org.mpris.MediaPlayer2.sorabi";
     static constexpr const char* kObjectPath = "/org/mpris/MediaPlayer2";
 
-    explicit TMprisService(TSRDM& dm, QObject* parent = nullptr);
+    explicit TMprisService(TPlayerCommands& player, QObject* parent = nullptr);
     ~TMprisService() override;
 
     // Takes the object path and the name (a second player on the bus gets a name with its
@@ -58,7 +57,7 @@ public:
     void SetVolume(double volume);
     qlonglong Position() const;
     bool CanGoNext() const;
-    bool CanGoPrevious() const { return CanGoNext(); }
+    bool CanGoPrevious() const;
     bool CanPlay() const { return CanGoNext(); }
     bool CanPause() const;
     bool CanSeek() const;
@@ -71,12 +70,10 @@ private:
     void Notify();
     void RebuildMetadata();
     void ClearMetadata();
-    QString WriteCover();
-    void OnPosition(double seconds);
-    void EmitSeeked();
+    QString WriteCover(const QImage& image);
     bool Playing() const;
 
-    TSRDM& m_dm;
+    TPlayerCommands& m_commands;
     TMprisRootAdaptor* m_root = nullptr;
     TMprisPlayerAdaptor* m_player = nullptr;
     QDBusConnection m_bus{QString()};
@@ -87,7 +84,4 @@ private:
     bool m_metadataChanged = false;
     quint64 m_trackSerial = 0;
     QString m_coverPath;
-    QString m_streamTitle;
-    double m_lastPos = 0;
-    QElapsedTimer m_posClock;
 };

@@ -1,11 +1,10 @@
 // The media-player interface and the launcher entry on a private session bus (the test runs
-// under dbus-run-session), driven by playerctl and watched from a second bus connection, with
-// the real player on the null output and files tagged by ffmpeg.
+// under dbus-run-session), driven by playerctl and watched from a second bus connection, in
+// front of a fake player that notes what it is asked.
 
-#include "app/SRDM.h"
 #include "services/LauncherEntry.h"
 #include "services/MprisService.h"
-#include "tests/audio/AudioFixtures.h"
+#include "tests/services/FakePlayerCommands.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDBusArgument>
@@ -15,15 +14,16 @@
 #include <QDBusReply>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSignalSpy>
-#include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
-#include <cmath>
 #include <gtest/gtest.h>
 
-using sorabi::test::WaitUntil;
-
 namespace {
+
+// Lets the event loop answer the bus until `done` holds; the limit only ends a broken test.
+bool WaitUntil(const std::function<bool()>& done) {
+    return QTest::qWaitFor(done, 60000);
+}
 
 const QString kUri = QStringLiteral("application://sorabi.desktop");
 
@@ -39,32 +39,6 @@ QString Client(const QString& program, const QStringList& args) {
 QString Ctl(QStringList args) {
     args.prepend(QStringLiteral("--player=sorabi"));
     return Client(QStringLiteral("playerctl"), args);
-}
-
-QString Ffmpeg(const QStringList& args) {
-    QStringList all{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                    QStringLiteral("error"), QStringLiteral("-y")};
-    all << args;
-    return sorabi::test::runProgram(QStringLiteral("ffmpeg"), all) == 0 ? args.last() : QString();
-}
-
-// A tagged MP3 tone; with a cover picture when `cover` is given.
-QString TaggedTone(const QString& dir, const QString& name, const QString& title,
-                   const QString& artist, const QString& album, const QString& cover = {}) {
-    QStringList args{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                     QStringLiteral("sine=frequency=440:duration=30")};
-    if (!cover.isEmpty())
-        args << QStringLiteral("-i") << cover << QStringLiteral("-map") << QStringLiteral("0:a")
-             << QStringLiteral("-map") << QStringLiteral("1:v") << QStringLiteral("-c:v")
-             << QStringLiteral("copy") << QStringLiteral("-disposition:v")
-             << QStringLiteral("attached_pic") << QStringLiteral("-metadata:s:v")
-             << QStringLiteral("comment=Cover (front)");
-    args << QStringLiteral("-c:a") << QStringLiteral("libmp3lame")
-         << QStringLiteral("-id3v2_version") << QStringLiteral("3") << QStringLiteral("-metadata")
-         << QStringLiteral("title=") + title << QStringLiteral("-metadata")
-         << QStringLiteral("artist=") + artist << QStringLiteral("-metadata")
-         << QStringLiteral("album=") + album << dir + QLatin1Char('/') + name;
-    return Ffmpeg(args);
 }
 
 // Collects what a second connection hears on the bus.
@@ -122,69 +96,53 @@ class DesktopBusTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
-        music = new QTemporaryDir;
-        const QString d = music->path();
-        const QString cover =
-            Ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                    QStringLiteral("color=c=red:s=64x48:d=1"), QStringLiteral("-frames:v"),
-                    QStringLiteral("1"), d + QStringLiteral("/cover.png")});
-        files = {TaggedTone(d, QStringLiteral("one.mp3"), QStringLiteral("First Song"),
-                            QStringLiteral("Alpha Band"), QStringLiteral("Debut")),
-                 TaggedTone(d, QStringLiteral("two.mp3"), QStringLiteral("Second Song"),
-                            QStringLiteral("Beta Band"), QStringLiteral("Sequel")),
-                 TaggedTone(d, QStringLiteral("three.mp3"), QStringLiteral("Third Song"),
-                            QStringLiteral("Gamma Band"), QStringLiteral("Covers"), cover)};
     }
-    static void TearDownTestSuite() { delete music; }
+    void SetUp() override { player.tracks = 3; }
 
-    void SetUp() override {
-        for (const QString& f : files)
-            ASSERT_FALSE(f.isEmpty()) << "ffmpeg could not make the fixtures";
-        TSRDM::Options options;
-        options.settingsPath = settingsDir.filePath(QStringLiteral("settings.db"));
-        options.programFolder = sorabi::test::buildPath(QString());
-        options.runFirstRunDialog = [](TSRDM& module) { module.WriteFirstRunSettings(false); };
-        dm = std::make_unique<TSRDM>(options);
-        dm->DataModuleCreate();
-        dm->FormInit();
-        dm->ClearMusicFileFromList(true); // the list an earlier test saved at its end
-        for (const QString& f : files)
-            dm->AddMusicFile(f);
+    // Registers the service on the session bus.
+    TMprisService& Mpris() {
+        mpris = std::make_unique<TMprisService>(player);
+        EXPECT_TRUE(mpris->Register(QDBusConnection::sessionBus()));
+        return *mpris;
     }
-    void TearDown() override {
-        dm->Stop();
-        dm.reset();
+    // What the player heard from one playerctl command.
+    QStringList Calls(const QStringList& args) {
+        player.calls.clear();
+        Ctl(args);
+        return player.calls;
     }
 
-    bool WaitFor(TMusicPlayMode mode) {
-        return WaitUntil([&] { return dm->GetMusicPlayMode() == mode; });
-    }
-    bool Playing(const QString& file) {
-        return WaitUntil([&] {
-            const TMusicPlayMode m = dm->GetMusicPlayMode();
-            return (m == pmPlay || m == pmResume) && dm->GetNowPlayFile() == file;
-        });
+    static TPlayerCommands::Track Song(const QString& path, const QString& title,
+                                       const QString& artist, const QString& album,
+                                       const QImage& cover = {}) {
+        TPlayerCommands::Track t;
+        t.path = path;
+        t.title = title;
+        t.artist = artist;
+        t.album = album;
+        t.cover = cover;
+        return t;
     }
 
-    static inline QTemporaryDir* music = nullptr;
-    static inline QStringList files;
-    QTemporaryDir settingsDir;
-    std::unique_ptr<TSRDM> dm;
+    TFakePlayerCommands player;
+    std::unique_ptr<TMprisService> mpris;
 };
+
+using Status = TPlayerCommands::Status;
 
 } // namespace
 
 TEST_F(DesktopBusTest, PlayerctlSeesThePlayerAndReadsThePlayingTrack) {
-    dm->CreateMpris();
-    ASSERT_NE(dm->Mpris(), nullptr);
-    EXPECT_EQ(dm->Mpris()->ServiceName(), QStringLiteral("org.mpris.MediaPlayer2.sorabi"));
+    EXPECT_EQ(Mpris().ServiceName(), QStringLiteral("org.mpris.MediaPlayer2.sorabi"));
     EXPECT_TRUE(Client(QStringLiteral("playerctl"), {QStringLiteral("--list-all")})
                     .split(QLatin1Char('\n'))
                     .contains(QStringLiteral("sorabi")));
     EXPECT_EQ(Ctl({QStringLiteral("status")}), QStringLiteral("Stopped"));
 
-    dm->PlayIndex(0);
-    ASSERT_TRUE(Playing(files[0]));
+    const QString file = QStringLiteral("/music/첫 곡.mp3");
+    player.Start(Song(file, QStringLiteral("First Song"), QStringLiteral("Alpha Band"),
+                      QStringLiteral("Debut")),
+                 30.5);
     EXPECT_EQ(Ctl({QStringLiteral("status")}), QStringLiteral("Playing"));
     const QString meta = Ctl({QStringLiteral("metadata"), QStringLiteral("--format"),
                               QStringLiteral("{{title}}|{{artist}}|{{album}}|{{mpris:length}}|"
@@ -194,10 +152,18 @@ TEST_F(DesktopBusTest, PlayerctlSeesThePlayerAndReadsThePlayingTrack) {
     EXPECT_EQ(parts[0], QStringLiteral("First Song"));
     EXPECT_EQ(parts[1], QStringLiteral("Alpha Band"));
     EXPECT_EQ(parts[2], QStringLiteral("Debut"));
-    const double seconds = sorabi::test::FfprobeDuration(files[0]);
-    EXPECT_NEAR(parts[3].toLongLong() / 1e6, seconds, 0.1);
-    EXPECT_EQ(parts[4], QUrl::fromLocalFile(files[0]).toString());
+    EXPECT_EQ(parts[3], QStringLiteral("30500000"));
+    EXPECT_EQ(parts[4], QStringLiteral("file:///music/%EC%B2%AB%20%EA%B3%A1.mp3"));
     EXPECT_TRUE(parts[5].isEmpty()); // no cover in this one
+
+    // A stream: its address, no length.
+    TPlayerCommands::Track radio = Song(QStringLiteral("http://radio.example/live"),
+                                        QStringLiteral("Live"), QString(), QString());
+    radio.stream = true;
+    player.Start(radio, 0);
+    EXPECT_EQ(Ctl({QStringLiteral("metadata"), QStringLiteral("--format"),
+                   QStringLiteral("{{xesam:url}}|{{mpris:length}}|{{title}}")}),
+              QStringLiteral("http://radio.example/live||Live"));
 
     // The root interface.
     QDBusInterface root(QStringLiteral("org.mpris.MediaPlayer2.sorabi"),
@@ -209,77 +175,47 @@ TEST_F(DesktopBusTest, PlayerctlSeesThePlayerAndReadsThePlayingTrack) {
         root.property("SupportedMimeTypes").toStringList().contains(QStringLiteral("audio/mpeg")));
     EXPECT_TRUE(
         root.property("SupportedUriSchemes").toStringList().contains(QStringLiteral("file")));
+    player.calls.clear();
+    root.call(QStringLiteral("Raise"));
+    root.call(QStringLiteral("Quit"));
+    EXPECT_EQ(player.calls, (QStringList{QStringLiteral("Raise"), QStringLiteral("Quit")}));
 }
 
-TEST_F(DesktopBusTest, PlayPauseNextLoopAndShuffleRunTheButtonsOperations) {
-    dm->CreateMpris();
-    Watcher watcher;
-    QSignalSpy paused(dm.get(), &TSRDM::playPaused);
-    QSignalSpy repeat(dm.get(), &TSRDM::repeatTypeChanged);
-    QSignalSpy order(dm.get(), &TSRDM::playTypeChanged);
-    dm->PlayIndex(0);
-    ASSERT_TRUE(Playing(files[0]));
+TEST_F(DesktopBusTest, ATrackPlayingBeforeTheServiceStartedIsShown) {
+    player.Start(Song(QStringLiteral("/music/one.mp3"), QStringLiteral("Early"), {}, {}), 30);
+    Mpris();
+    EXPECT_EQ(Ctl({QStringLiteral("metadata"), QStringLiteral("title")}), QStringLiteral("Early"));
+}
 
-    // Play/pause: the player pauses as by the play button, which then shows "play".
-    Ctl({QStringLiteral("play-pause")});
-    EXPECT_EQ(dm->GetMusicPlayMode(), pmPause);
-    ASSERT_EQ(paused.size(), 1);
-    EXPECT_TRUE(paused[0][0].toBool());
+TEST_F(DesktopBusTest, TransportCommandsReachThePlayerAndItsChangesReachTheBus) {
+    Mpris();
+    Watcher watcher;
+    player.Start(Song(QStringLiteral("/music/one.mp3"), QStringLiteral("One"), {}, {}), 30);
+
+    // Play/pause is the play button; the pause the player reports reaches the bus.
+    EXPECT_EQ(Calls({QStringLiteral("play-pause")}), QStringList{QStringLiteral("PlayOrPause")});
     EXPECT_EQ(Ctl({QStringLiteral("status")}), QStringLiteral("Paused"));
     EXPECT_TRUE(WaitUntil([&] {
         return watcher.lastChange(QStringLiteral("PlaybackStatus")) == QStringLiteral("Paused");
     }));
-    Ctl({QStringLiteral("play-pause")});
-    EXPECT_TRUE(WaitFor(pmResume) || WaitFor(pmPlay));
+    const struct {
+        QString command, call;
+    } commands[] = {{QStringLiteral("play"), QStringLiteral("Play")},
+                    {QStringLiteral("pause"), QStringLiteral("Pause")},
+                    {QStringLiteral("next"), QStringLiteral("Next")},
+                    {QStringLiteral("previous"), QStringLiteral("Previous")}};
+    for (const auto& c : commands)
+        EXPECT_EQ(Calls({c.command}), QStringList{c.call}) << c.command.toStdString();
 
-    // Next follows the play order: forward, then backward.
-    Ctl({QStringLiteral("next")});
-    ASSERT_TRUE(Playing(files[1]));
-    EXPECT_EQ(Ctl({QStringLiteral("metadata"), QStringLiteral("title")}),
-              QStringLiteral("Second Song"));
+    // A new track is told with new metadata.
+    player.Start(Song(QStringLiteral("/music/two.mp3"), QStringLiteral("Second Song"), {}, {}), 30);
     EXPECT_TRUE(WaitUntil([&] {
         return watcher.lastMetadata().value(QStringLiteral("xesam:title")) ==
                QStringLiteral("Second Song");
     }));
-    dm->ChangePlayType(); // mpBackOrder
-    Ctl({QStringLiteral("next")});
-    ASSERT_TRUE(Playing(files[0]));
-    Ctl({QStringLiteral("previous")}); // backwards, "previous" goes forward
-    ASSERT_TRUE(Playing(files[1]));
-
-    // Loop status is the repeat type, set through the repeat button's cycle.
-    const struct {
-        QString loop;
-        TMusicRepeatType type;
-    } loops[] = {{QStringLiteral("Track"), mrOne},
-                 {QStringLiteral("None"), mrEnd},
-                 {QStringLiteral("Playlist"), mrAll},
-                 {QStringLiteral("Track"), mrOne}};
-    for (const auto& l : loops) {
-        Ctl({QStringLiteral("loop"), l.loop});
-        EXPECT_EQ(dm->Env().MusicRepeatType(), l.type) << l.loop.toStdString();
-        EXPECT_EQ(repeat.last()[0].value<TMusicRepeatType>(), l.type);
-        EXPECT_EQ(Ctl({QStringLiteral("loop")}), l.loop);
-    }
-    // Shuffle is the random play type; off goes back to the order.
-    Ctl({QStringLiteral("shuffle"), QStringLiteral("On")});
-    EXPECT_EQ(dm->Env().MusicPlayType(), mpRandom);
-    EXPECT_EQ(Ctl({QStringLiteral("shuffle")}), QStringLiteral("On"));
-    Ctl({QStringLiteral("shuffle"), QStringLiteral("Off")});
-    EXPECT_EQ(dm->Env().MusicPlayType(), mpOrder);
-    EXPECT_EQ(order.last()[0].value<TMusicPlayType>(), mpOrder);
-
-    // A pause from the window reaches the bus.
-    dm->Pause(true);
-    EXPECT_TRUE(WaitUntil([&] {
-        return watcher.lastChange(QStringLiteral("PlaybackStatus")) == QStringLiteral("Paused");
-    }));
-    Ctl({QStringLiteral("play")});
-    EXPECT_NE(dm->GetMusicPlayMode(), pmPause);
 
     // Stop: nothing plays, the track is gone from the metadata.
-    Ctl({QStringLiteral("stop")});
-    EXPECT_EQ(dm->GetMusicPlayMode(), pmStop);
+    EXPECT_EQ(Calls({QStringLiteral("stop")}), QStringList{QStringLiteral("Stop")});
     EXPECT_EQ(Ctl({QStringLiteral("status")}), QStringLiteral("Stopped"));
     EXPECT_TRUE(WaitUntil([&] {
         return watcher.lastMetadata()
@@ -287,12 +223,55 @@ TEST_F(DesktopBusTest, PlayPauseNextLoopAndShuffleRunTheButtonsOperations) {
                    .value<QDBusObjectPath>()
                    .path() == QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
     }));
+
+    // With an empty list play/pause would ask for files: the bus leaves that to the windows.
+    player.tracks = 0;
+    Q_EMIT player.listChanged();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return watcher.lastChange(QStringLiteral("CanPlay")) == QVariant(false); }));
+    EXPECT_TRUE(Calls({QStringLiteral("play-pause")}).isEmpty());
+}
+
+TEST_F(DesktopBusTest, LoopStatusAndShuffleSetTheTypeInOneCallEach) {
+    Mpris();
+    Watcher watcher;
+    using Repeat = TPlayerCommands::Repeat;
+    const struct {
+        QString loop;
+        Repeat type;
+    } loops[] = {{QStringLiteral("Track"), Repeat::One},
+                 {QStringLiteral("None"), Repeat::Off},
+                 {QStringLiteral("Playlist"), Repeat::All},
+                 {QStringLiteral("Track"), Repeat::One}};
+    for (const auto& l : loops) {
+        EXPECT_EQ(Calls({QStringLiteral("loop"), l.loop}),
+                  QStringList{QStringLiteral("SetRepeatType ") + TFakePlayerCommands::Name(l.type)})
+            << l.loop.toStdString();
+        EXPECT_EQ(player.repeat, l.type);
+        EXPECT_EQ(Ctl({QStringLiteral("loop")}), l.loop);
+        EXPECT_TRUE(
+            WaitUntil([&] { return watcher.lastChange(QStringLiteral("LoopStatus")) == l.loop; }));
+    }
+    // Asking for what is set already changes nothing.
+    EXPECT_TRUE(Calls({QStringLiteral("loop"), QStringLiteral("Track")}).isEmpty());
+
+    // Shuffle is the random play type; off goes back to the order.
+    player.order = TPlayerCommands::Order::Backward;
+    EXPECT_TRUE(Calls({QStringLiteral("shuffle"), QStringLiteral("Off")}).isEmpty());
+    EXPECT_EQ(Calls({QStringLiteral("shuffle"), QStringLiteral("On")}),
+              QStringList{QStringLiteral("SetPlayType Random")});
+    EXPECT_EQ(Ctl({QStringLiteral("shuffle")}), QStringLiteral("On"));
+    EXPECT_EQ(Calls({QStringLiteral("shuffle"), QStringLiteral("Off")}),
+              QStringList{QStringLiteral("SetPlayType Forward")});
+    EXPECT_EQ(Ctl({QStringLiteral("shuffle")}), QStringLiteral("Off"));
 }
 
 TEST_F(DesktopBusTest, CoverGoesToTheCacheFolderAndLeavesWithTheTrack) {
-    dm->CreateMpris();
-    dm->PlayIndex(2);
-    ASSERT_TRUE(Playing(files[2]));
+    Mpris();
+    QImage red(64, 48, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    player.Start(Song(QStringLiteral("/music/three.mp3"), QStringLiteral("Third"), {}, {}, red),
+                 30);
     const QString art = Ctl({QStringLiteral("metadata"), QStringLiteral("mpris:artUrl")});
     const QString path = QUrl(art).toLocalFile();
     EXPECT_TRUE(path.startsWith(sorabi::test::testHome() + QStringLiteral("/cache/sorabi/")))
@@ -301,70 +280,55 @@ TEST_F(DesktopBusTest, CoverGoesToTheCacheFolderAndLeavesWithTheTrack) {
     EXPECT_EQ(cover.size(), QSize(64, 48));
     EXPECT_GT(cover.pixelColor(10, 10).red(), 200);
 
-    dm->PlayIndex(0);
-    ASSERT_TRUE(Playing(files[0]));
+    player.Start(Song(QStringLiteral("/music/one.mp3"), QStringLiteral("One"), {}, {}), 30);
     EXPECT_TRUE(Ctl({QStringLiteral("metadata"), QStringLiteral("mpris:artUrl")}).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST_F(DesktopBusTest, SeekPositionVolumeAndOpenUri) {
-    dm->CreateMpris();
+    Mpris();
     Watcher watcher;
-    dm->PlayIndex(0);
-    ASSERT_TRUE(Playing(files[0]));
+    player.Start(Song(QStringLiteral("/music/one.mp3"), QStringLiteral("One"), {}, {}), 30);
 
-    const auto at = [&](double seconds) {
-        return WaitUntil([&] { return std::abs(dm->GetMusicPosition() / 1000.0 - seconds) < 1.0; },
-                         10000);
-    };
-    Ctl({QStringLiteral("position"), QStringLiteral("12")});
-    EXPECT_TRUE(at(12));
+    EXPECT_EQ(Calls({QStringLiteral("position"), QStringLiteral("12")}),
+              QStringList{QStringLiteral("SeekTo 12")});
+    EXPECT_EQ(Calls({QStringLiteral("position"), QStringLiteral("5-")}),
+              QStringList{QStringLiteral("SeekBy -5")});
+    player.position = 7.25;
+    EXPECT_NEAR(Ctl({QStringLiteral("position")}).toDouble(), 7.25, 1e-3);
+    // A jump from anywhere (the window's progress bar) is told as Seeked.
+    Q_EMIT player.positionJumped(24);
     EXPECT_TRUE(WaitUntil([&] { return !watcher.seeked.isEmpty(); }));
-    EXPECT_NEAR(watcher.seeked.last() / 1e6, 12, 1.0);
-    Ctl({QStringLiteral("position"), QStringLiteral("5-")});
-    EXPECT_TRUE(at(7));
-    // Read back through the bus; the engine may report the old place for a moment after a seek.
-    EXPECT_TRUE(WaitUntil(
-        [&] { return std::abs(Ctl({QStringLiteral("position")}).toDouble() - 7) < 1.0; }, 10000));
+    EXPECT_EQ(watcher.seeked.last(), 24000000);
+    // Nothing to seek in a stream.
+    player.length = 0;
+    EXPECT_TRUE(Calls({QStringLiteral("position"), QStringLiteral("5+")}).isEmpty());
 
-    // A seek from the window (the progress bar) is told as Seeked too.
-    const int before = watcher.seeked.size();
-    dm->Playback().SyncBarWidth = 100;
-    dm->Positon(80); // 80 % of 30 s
-    EXPECT_TRUE(WaitUntil([&] { return watcher.seeked.size() > before; }));
-    EXPECT_NEAR(watcher.seeked.last() / 1e6, 24, 1.0);
+    EXPECT_EQ(Calls({QStringLiteral("volume"), QStringLiteral("0.4")}),
+              QStringList{QStringLiteral("SetVolume 0.4")});
+    EXPECT_EQ(Calls({QStringLiteral("volume"), QStringLiteral("7")}), // clamped to full
+              QStringList{QStringLiteral("SetVolume 1")});
+    EXPECT_TRUE(WaitUntil([&] { return watcher.lastChange(QStringLiteral("Volume")) == 1.0; }));
 
-    Ctl({QStringLiteral("volume"), QStringLiteral("0.4")});
-    EXPECT_NEAR(dm->Volume(), 0.4, 1e-6);
-    EXPECT_NEAR(dm->Env().Volume(), 0.4, 1e-6);
-    Ctl({QStringLiteral("volume"), QStringLiteral("7")}); // clamped to full
-    EXPECT_NEAR(dm->Volume(), 1.0, 1e-6);
-
-    // A file from outside joins the list and plays, as from a second start.
-    const QString extra =
-        TaggedTone(music->path(), QStringLiteral("extra.mp3"), QStringLiteral("Extra"),
-                   QStringLiteral("X"), QStringLiteral("Y"));
-    Ctl({QStringLiteral("open"), QUrl::fromLocalFile(extra).toString()});
-    EXPECT_TRUE(Playing(extra));
-    EXPECT_EQ(dm->GetMusicPlayListCount(), 4);
-    // Schemes the player does not take change nothing.
-    Ctl({QStringLiteral("open"), QStringLiteral("ftp://example.invalid/a.mp3")});
-    Ctl({QStringLiteral("open"), QStringLiteral("not a uri at all")});
-    EXPECT_EQ(dm->GetMusicPlayListCount(), 4);
-    EXPECT_TRUE(Playing(extra));
+    // Files and addresses are opened to play now; other schemes and junk change nothing.
+    EXPECT_EQ(Calls({QStringLiteral("open"), QStringLiteral("file:///music/new%20one.mp3")}),
+              QStringList{QStringLiteral("Open PlayNow /music/new one.mp3")});
+    EXPECT_EQ(Calls({QStringLiteral("open"), QStringLiteral("http://radio.example/live")}),
+              QStringList{QStringLiteral("Open PlayNow http://radio.example/live")});
+    EXPECT_TRUE(
+        Calls({QStringLiteral("open"), QStringLiteral("ftp://example.invalid/a.mp3")}).isEmpty());
+    EXPECT_TRUE(Calls({QStringLiteral("open"), QStringLiteral("not a uri at all")}).isEmpty());
 }
 
-TEST_F(DesktopBusTest, LauncherEntryShowsProgressWhilePlayingAndClearsOnStopAndAtTheEnd) {
+TEST_F(DesktopBusTest, LauncherEntryShowsTheReportedProgressAndHidesIt) {
     Watcher watcher;
-    dm->CreateTaskBar();
-    TLauncherEntry* entry = dm->TaskbarList();
+    std::unique_ptr<TLauncherEntry> entry =
+        TLauncherEntry::Create(kUri, QDBusConnection::sessionBus(), player);
     ASSERT_NE(entry, nullptr);
 
     // The display tick's report, once a second at most (rounded seconds): one update each.
-    dm->PlayIndex(0);
-    ASSERT_TRUE(Playing(files[0]));
-    Q_EMIT dm->DisplayRefresh().taskbarProgressChanged(6, 24);
-    Q_EMIT dm->DisplayRefresh().taskbarProgressChanged(6, 24);
+    Q_EMIT player.progressChanged(6, 24);
+    Q_EMIT player.progressChanged(6, 24);
     ASSERT_TRUE(WaitUntil([&] { return !watcher.launcher.isEmpty(); }));
     QCoreApplication::processEvents();
     ASSERT_EQ(watcher.launcher.size(), 1);
@@ -382,36 +346,31 @@ TEST_F(DesktopBusTest, LauncherEntryShowsProgressWhilePlayingAndClearsOnStopAndA
     ASSERT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
     EXPECT_EQ(answer.arguments().value(0).toString(), kUri);
 
-    // Stop after progress was shown: no progress.
-    dm->Playback().TaskbarProgressRun = true;
-    dm->Stop();
+    // Hidden (a stop, the end of the list), then shown again by a pause's state.
+    Q_EMIT player.progressVisibleChanged(false);
     ASSERT_TRUE(WaitUntil([&] { return watcher.launcher.size() == 2; }));
     EXPECT_FALSE(watcher.launcher[1].value(QStringLiteral("progress-visible")).toBool());
-
-    // The end of the list with repeat off: no progress either.
-    while (dm->Env().MusicRepeatType() != mrEnd)
-        dm->ChangeRepeatType();
-    dm->PlayIndex(0);
-    ASSERT_TRUE(Playing(files[0]));
-    Q_EMIT dm->DisplayRefresh().taskbarProgressChanged(29, 30);
+    Q_EMIT player.progressVisibleChanged(true);
     ASSERT_TRUE(WaitUntil([&] { return watcher.launcher.size() == 3; }));
-    dm->NowPlayPosChange(29); // close to the end
-    ASSERT_TRUE(WaitFor(pmEnd));
+    EXPECT_TRUE(watcher.launcher[2].value(QStringLiteral("progress-visible")).toBool());
+    EXPECT_DOUBLE_EQ(watcher.launcher[2].value(QStringLiteral("progress")).toDouble(), 0.25);
+
+    // Leaving with the progress shown takes it away.
+    entry.reset();
     ASSERT_TRUE(WaitUntil([&] { return watcher.launcher.size() == 4; }));
     EXPECT_FALSE(watcher.launcher[3].value(QStringLiteral("progress-visible")).toBool());
 }
 
-TEST_F(DesktopBusTest, WithoutASessionBusThePlayerPlaysWithoutEither) {
+TEST_F(DesktopBusTest, WithoutASessionBusNeitherIsMade) {
     const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     EXPECT_FALSE(DesktopSessionBus().isConnected());
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
 
-    EXPECT_EQ(TLauncherEntry::Create(kUri, QDBusConnection(QStringLiteral("none"))), nullptr);
-    TMprisService service(*dm);
+    EXPECT_EQ(TLauncherEntry::Create(kUri, QDBusConnection(QStringLiteral("none")), player),
+              nullptr);
+    TMprisService service(player);
     EXPECT_FALSE(service.Register(QDBusConnection(QStringLiteral("none"))));
-    dm->PlayIndex(0);
-    EXPECT_TRUE(Playing(files[0]));
 }
 
 #include "DesktopBusTest.moc"
