@@ -23,7 +23,7 @@ public:
     static constexpr const char* kServiceName = "org.mpris.MediaPlayer2.sorabi";
     static constexpr const char* kObjectPath = "/org/mpris/MediaPlayer2";
 
-    explicit TMprisService(TPlayerCommands& player, QObject* parent = nullptr);
+    explicit TMprisService(TPlayerCommands& commands, QObject* parent = nullptr);
     ~TMprisService() override;
 
     // Takes the object path and the name (a second player on the bus gets a name with its
