@@ -28,6 +28,11 @@ TPlaybackController::TPlaybackController(TMyMPlayer& player, TEnvSettings& env, 
     MyMPlayer1.OnPlayNewData = [this](QObject* s, qint64 pos, double time) {
         MyMPlayer1PlayNewData(s, pos, time);
     };
+    // An address answers after the play request returned: its failure shows as PlayIndex's.
+    MyMPlayer1.OnPlayOpenFail = [this](QObject*) {
+        ResetPlayDisplay();
+        Q_EMIT playButtonsChanged();
+    };
 }
 
 TPlaybackController::~TPlaybackController() {
@@ -36,6 +41,7 @@ TPlaybackController::~TPlaybackController() {
     MyMPlayer1.OnPlayStop = nullptr;
     MyMPlayer1.OnPlayPause = nullptr;
     MyMPlayer1.OnPlayNewData = nullptr;
+    MyMPlayer1.OnPlayOpenFail = nullptr;
 }
 
 QString TPlaybackController::IdleText() {

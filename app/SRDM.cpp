@@ -164,7 +164,7 @@ void TSRDM::ShowFileInfo(const QString& AFilePath) {
 void TSRDM::ConvertMusicFile(const QString& path) {
     if (!m_converter) {
         m_converter = std::make_unique<TMusicConverter>(
-            MyMPlayer1, [this](const QString& text) { return _T(text); }, m_mainForm);
+            [this](const QString& text) { return _T(text); }, m_mainForm);
         m_converter->SetShowMessage([this](QWidget* parent, const QString& text, bool error) {
             if (error)
                 QMessageBox::critical(parent, Title(), text);

@@ -3,12 +3,10 @@
 // end of a channel that was already replaced is recognised and dropped.
 #include "audio/MyMPlayer.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QThread>
 #include <QUrl>
+#include <utility>
 
 using namespace sorabi::audio;
 
@@ -44,9 +42,7 @@ TMyMPlayer::TMyMPlayer(QObject* AOwner)
 TMyMPlayer::~TMyMPlayer() {
     FMusicTimer.stop();
     FEngine->CancelOpens();
-    if (FUrlOpener.joinable())
-        FUrlOpener.join();
-    FEngine.reset();
+    // The opener goes before the engine (members end in reverse order) and joins its workers.
 }
 
 bool TMyMPlayer::FileExistsEx(const QString& APath) {
@@ -60,6 +56,9 @@ bool TMyMPlayer::FileExistsEx(const QString& APath) {
 }
 
 void TMyMPlayer::CloseChannel() {
+    // A newer request or a stop: an address still opening never gets to play.
+    FUrlOpener.Cancel();
+    FPlayWhenOpened = false;
     if (FMusicChanner != 0) {
         FEngine->ChannelStop(FMusicChanner);
         FEngine->ChannelFree(FMusicChanner);
@@ -73,35 +72,48 @@ void TMyMPlayer::SetMusicFile(const QString& AValue) {
     FMusicChanner = CreateMusicChannel(AValue.trimmed(), FMusicExtType);
 }
 
-HCHANNEL TMyMPlayer::OpenUrl(const QString& APath) {
-    // Opening an address may take up to the engine's time-out; the UI keeps painting and
-    // its timers keep running meanwhile, but takes no input, so nothing re-enters here.
+bool TMyMPlayer::IsAddress(const QString& APath) {
     const QString scheme = QUrl(APath.trimmed()).scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-        !scheme.startsWith(QLatin1String("mms")))
-        return 0; // not an address: the engine would refuse it at once
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread() || FUrlOpener.joinable())
-        return FEngine->StreamCreateURL(APath);
-    auto result = std::make_shared<std::atomic<HCHANNEL>>(0);
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    AudioEngine* engine = FEngine.get();
-    FUrlOpener = std::thread([engine, APath, result, done] {
-        *result = engine->StreamCreateURL(APath);
-        *done = true;
-    });
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(20);
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (*done)
-            loop.quit();
-    });
-    poll.start();
-    if (!*done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    FUrlOpener.join();
-    return *result;
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+           scheme.startsWith(QLatin1String("mms"));
+}
+
+void TMyMPlayer::OpenUrl(const QString& APath) {
+    // The server may take up to the engine's time-out to answer: the UI thread goes on and
+    // the answer comes back as a queued call.
+    SetMusicPlayMode(pmStandby);
+    FUrlOpener.Open(APath, [this, APath](HCHANNEL ch) { UrlOpened(APath, ch); });
+}
+
+void TMyMPlayer::UrlOpened(const QString& APath, HCHANNEL AChannel) {
+    const bool play = std::exchange(FPlayWhenOpened, false);
+    if (AChannel != 0) {
+        FMusicChanner = AChannel;
+        FMusicExtType = etUrl;
+        FURLStream = true;
+        FPlayFileName = APath;
+        if (play)
+            Play();
+        return;
+    }
+    if (!play)
+        return;
+    // What a play request answers at once when a file cannot be opened.
+    FMusicPlayMode = pmStop;
+    if (OnPlayOpenFail)
+        OnPlayOpenFail(this);
+}
+
+bool TMyMPlayer::OpenAndPlay(const QString& APath) {
+    SetMusicFile(APath);
+    if (OpenPending()) {
+        FPlayWhenOpened = true;
+        return true;
+    }
+    if (FMusicChanner == 0)
+        return false;
+    Play();
+    return true;
 }
 
 HCHANNEL TMyMPlayer::CreateMusicChannel(const QString& APath, TMusicExtType& AKind) {
@@ -121,10 +133,12 @@ HCHANNEL TMyMPlayer::CreateMusicChannel(const QString& APath, TMusicExtType& AKi
         if (ch)
             AKind = KindOf(opener, APath);
     }
-    if (ch == 0) {
-        ch = OpenUrl(APath);
-        if (ch == 0 && FBassWMADllLoader)
-            ch = FEngine->StreamCreateFile(Opener::Wma, APath, false);
+    if (ch == 0 && IsAddress(APath)) {
+        OpenUrl(APath);
+        return 0;
+    }
+    if (ch == 0 && FBassWMADllLoader) {
+        ch = FEngine->StreamCreateFile(Opener::Wma, APath, false);
         if (ch != 0) {
             AKind = etUrl;
             FURLStream = true;
@@ -179,6 +193,10 @@ bool TMyMPlayer::StartMusicChannel() {
 }
 
 void TMyMPlayer::Play() {
+    if (OpenPending()) {
+        FPlayWhenOpened = true; // it starts when the address answers
+        return;
+    }
     SetMusicPlayMode(pmStandby);
     if (!FileExistsEx(FPlayFileName) && FMusicExtType != etUrl) {
         Stop();
@@ -187,6 +205,11 @@ void TMyMPlayer::Play() {
     bool ok = StartMusicChannel();
     if (!ok && FMusicPlayList->EntryCount() > 0) {
         SetMusicFile(FMusicPlayList->EntryAt(0));
+        if (OpenPending()) {
+            FPlayWhenOpened = true;
+            FMusicPlayIndex = 0;
+            return;
+        }
         ok = StartMusicChannel();
         if (!ok)
             FMusicPlayIndex = 0;
@@ -209,7 +232,7 @@ void TMyMPlayer::Play() {
 
 void TMyMPlayer::RePlay() {
     SetMusicFile(GetMusicPlayListFile(FMusicPlayIndex));
-    Play();
+    Play(); // while an address opens: when it answers
 }
 
 void TMyMPlayer::SetMusicPlayMode(TMusicPlayMode AMode) {

@@ -2,6 +2,7 @@
 
 #include "audio/MusicTypes.h"
 #include "audio/MyMPlayerStore.h"
+#include "audio/StreamOpener.h"
 #include "audio/engine/AudioEngine.h"
 
 #include <QObject>
@@ -10,12 +11,14 @@
 #include <QTimer>
 #include <array>
 #include <memory>
-#include <thread>
 
 // The one object through which the program plays sound: its own play list, one open channel,
 // the play-mode state machine, volume, pan, the ten-band equalizer, position and length,
 // spectrum data and stream metadata. Everything runs on the thread that owns it (the UI
-// thread); the engine's end notice and the 300 ms tick reach it as queued calls.
+// thread); the engine's end notice, the 300 ms tick and the answer of an address being
+// opened reach it as queued calls. An address opens on a worker: the play request returns at
+// once and the track starts (OnPlayStart) or fails (OnPlayOpenFail) when the answer comes; a
+// newer request or a stop abandons an open that has not answered yet.
 class TMyMPlayer : public QObject {
     Q_OBJECT
 public:
@@ -53,7 +56,10 @@ public:
     TMusicSoundEffect MusicSoundEffet() const { return FSoundEffect; }
     void SetMusicSoundEffet(TMusicSoundEffect AValue);
     QString MusicFile() const { return FPlayFileName; }
+    // Opens the file or address (an address: asynchronously, see OpenPending) without playing.
     void SetMusicFile(const QString& AValue);
+    // An address is being opened; Channel() is 0 until it answers.
+    bool OpenPending() const { return FUrlOpener.Pending(); }
     int MusicPlayIndex() const { return FMusicPlayIndex; }
     void SetMusicPlayIndex(int AValue) { FMusicPlayIndex = AValue; }
     TMusicExtType MusicExtType() const { return FMusicExtType; }
@@ -65,6 +71,8 @@ public:
     TNotifyCommonEvent OnPlayPause;
     TNotifyCommonEvent OnPlayResume;
     TNotifyNewDataEvent OnPlayNewData;
+    // An address asked to play could not be opened (the answer came after the request).
+    TNotifyCommonEvent OnPlayOpenFail;
 
     // The play list. It lives in AStore when one is given (nullptr: the player's own list);
     // the store must outlive the player's use of it.
@@ -108,7 +116,12 @@ private:
     sorabi::audio::HCHANNEL OpenSongStream(const QString& APath);
     sorabi::audio::Opener OpenerFor(const QString& APath) const;
     static TMusicExtType KindOf(sorabi::audio::Opener AOpener, const QString& APath);
-    sorabi::audio::HCHANNEL OpenUrl(const QString& APath);
+    static bool IsAddress(const QString& APath);
+    void OpenUrl(const QString& APath);
+    void UrlOpened(const QString& APath, sorabi::audio::HCHANNEL AChannel);
+    // SetMusicFile, then play what opened now, or once the address answers; false when
+    // nothing opened and nothing is pending.
+    bool OpenAndPlay(const QString& APath);
     void CloseChannel();
     bool StartMusicChannel();
     void SetMusicPlayMode(TMusicPlayMode AMode);
@@ -143,6 +156,7 @@ private:
     float FMusicLength = 0;
     TMusicExtType FMusicExtType = etNone;
     bool FURLStream = false;
+    bool FPlayWhenOpened = false; // the pending open was a play request
     QRandomGenerator FRandom;
-    std::thread FUrlOpener; // the address being opened; joined before the engine goes
+    TStreamOpener FUrlOpener{*FEngine}; // declared after FEngine: goes before the engine
 };

@@ -62,18 +62,16 @@ bool TMyMPlayer::CreateChannelMusicPlayList(int AIndex) {
         return false;
     FMusicPlayIndex = AIndex;
     SetMusicFile(FMusicPlayList->EntryAt(AIndex));
-    return FMusicChanner != 0;
+    return FMusicChanner != 0 || OpenPending();
 }
 
 bool TMyMPlayer::PlayMusicPlayList(int AIndex) {
     if (FMusicPlayMode >= pmPlay)
         Stop();
     FMusicPlayIndex = AIndex;
-    SetMusicFile(GetMusicPlayListFile(AIndex));
-    if (FMusicChanner != 0) {
-        Play();
+    // An address answers later: true here, OnPlayStart or OnPlayOpenFail then.
+    if (OpenAndPlay(GetMusicPlayListFile(AIndex)))
         return true;
-    }
     FMusicPlayMode = pmStop;
     return false;
 }
@@ -106,16 +104,12 @@ void TMyMPlayer::Next() {
     if (FMusicPlayList->EntryCount() == 0)
         return;
     FMusicPlayIndex = NextIndex(true);
-    SetMusicFile(FMusicPlayList->EntryAt(FMusicPlayIndex));
-    if (FMusicChanner != 0)
-        Play();
+    OpenAndPlay(FMusicPlayList->EntryAt(FMusicPlayIndex));
 }
 
 void TMyMPlayer::Prev() {
     if (FMusicPlayList->EntryCount() == 0)
         return;
     FMusicPlayIndex = NextIndex(false);
-    SetMusicFile(FMusicPlayList->EntryAt(FMusicPlayIndex));
-    if (FMusicChanner != 0)
-        Play();
+    OpenAndPlay(FMusicPlayList->EntryAt(FMusicPlayIndex));
 }

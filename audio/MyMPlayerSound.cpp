@@ -83,18 +83,16 @@ double TMyMPlayer::GetMusicTime(qint64 APos) const {
 
 HCHANNEL TMyMPlayer::OpenSongStream(const QString& APath) {
     // The same openers as for playing, so every kind that plays also has a length (".ogg"
-    // and ".mpga" included); nothing of the player's own state is touched.
-    if (!FileExistsEx(APath))
+    // and ".mpga" included); nothing of the player's own state is touched. An address has no
+    // length and is not opened: that would hold the caller up to the network time-out.
+    if (!FileExistsEx(APath) || IsAddress(APath))
         return 0;
     HCHANNEL ch = 0;
     const Opener opener = OpenerFor(APath);
     if (opener != Opener::Any)
         ch = FEngine->StreamCreateFile(opener, APath, true);
-    if (ch == 0) {
-        ch = OpenUrl(APath);
-        if (ch == 0 && FBassWMADllLoader)
-            ch = FEngine->StreamCreateFile(Opener::Wma, APath, true);
-    }
+    if (ch == 0 && FBassWMADllLoader)
+        ch = FEngine->StreamCreateFile(Opener::Wma, APath, true);
     return ch;
 }
 

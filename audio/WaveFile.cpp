@@ -1,9 +1,6 @@
 #include "audio/WaveFile.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <QtEndian>
 
 namespace sorabi::audio {
@@ -44,7 +41,8 @@ bool Fail(QString* error, const QFile& file) {
 } // namespace
 
 bool WriteWaveFile(AudioEngine& engine, const QString& source, const QString& target,
-                   const std::function<void(int)>& progress, QString* error, bool* sourceOpened) {
+                   const std::function<void(int)>& progress, QString* error, bool* sourceOpened,
+                   const std::atomic<bool>* cancel) {
     const HCHANNEL ch = engine.StreamCreateFile(Opener::Core, source, true);
     if (sourceOpened)
         *sourceOpened = ch != 0;
@@ -68,23 +66,21 @@ bool WriteWaveFile(AudioEngine& engine, const QString& source, const QString& ta
         file.write(Header(info, rate)) != 44)
         return Fail(error, file);
 
-    QCoreApplication* app = QCoreApplication::instance();
-    const bool uiThread = app && QThread::currentThread() == app->thread();
     const qint64 length = ch ? engine.ChannelGetLength(ch) : -1;
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
     int shown = -1;
     char buffer[10000];
     while (ch && engine.ChannelIsActive(ch)) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            file.remove();
+            if (error)
+                *error = QStringLiteral("cancelled");
+            return false;
+        }
         const int n = engine.ChannelGetData(ch, buffer, int(sizeof buffer));
         if (n < 0)
             break;
         if (n > 0 && file.write(buffer, n) != n)
             return Fail(error, file);
-        if (uiThread && sinceEvents.elapsed() >= 20) {
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
-        }
         if (progress && length > 0) {
             const qint64 pos = engine.ChannelGetPosition(ch);
             const int percent = int(std::clamp<qint64>(pos * 100 / length, 0, 100));

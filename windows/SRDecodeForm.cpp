@@ -48,3 +48,8 @@ void TSRDecodeForm::showEvent(QShowEvent* event) {
     }
     QWidget::showEvent(event);
 }
+
+void TSRDecodeForm::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    Q_EMIT closed();
+}

@@ -1,6 +1,7 @@
 #include "audio/engine/AudioEngine.h"
 
 #include "audio/engine/Channel.h"
+#include "audio/engine/FfmpegLog.h"
 #include "audio/engine/Mixer.h"
 
 #include <chrono>
@@ -8,7 +9,6 @@
 #include <vector>
 
 extern "C" {
-#include <libavutil/log.h>
 #include <libavutil/tx.h>
 }
 
@@ -29,8 +29,7 @@ struct AudioEngine::Fft {
 
 AudioEngine::AudioEngine() : mixer_(std::make_unique<Mixer>(&endSignal_)) {
     // Bad input is answered by a failed open, not by decoder chatter on the terminal.
-    if (qEnvironmentVariableIsEmpty("SORABI_FFMPEG_LOG"))
-        av_log_set_level(AV_LOG_FATAL);
+    RouteFfmpegLog();
     noticeThread_ = std::thread([this] { NoticeLoop(); });
 }
 
@@ -62,11 +61,11 @@ void AudioEngine::Free() {
         all.swap(channels_);
         endSyncs_.clear();
         effects_.clear();
+        for (auto& [h, ch] : all)
+            if (auto* p = dynamic_cast<PlaybackChannel*>(ch.get()))
+                mixer_->Remove(p);
     }
-    for (auto& [h, ch] : all)
-        if (auto* p = dynamic_cast<PlaybackChannel*>(ch.get()))
-            mixer_->Remove(p);
-    all.clear();
+    all.clear(); // joins the decoders, outside the lock
     if (output_) {
         output_->Close();
         output_.reset();
@@ -99,11 +98,11 @@ HCHANNEL AudioEngine::StreamCreateFile(Opener opener, const QString& path, bool 
     return Add(std::move(source), decode);
 }
 
-HCHANNEL AudioEngine::StreamCreateURL(const QString& url) {
+HCHANNEL AudioEngine::StreamCreateURL(const QString& url, const std::atomic<bool>* cancel) {
     if (!output_)
         return 0;
     auto source = std::make_unique<MediaSource>();
-    source->SetCancel(&shuttingDown_);
+    source->SetCancel(cancel ? cancel : &shuttingDown_);
     if (!source->OpenUrl(url, netTimeoutMs_))
         return 0;
     return Add(std::move(source), false);
@@ -139,18 +138,22 @@ bool AudioEngine::ChannelFree(HCHANNEL ch) {
         channels_.erase(it);
         endSyncs_.erase(ch);
         std::erase_if(effects_, [ch](const auto& e) { return e.second.first == ch; });
+        if (auto* p = dynamic_cast<PlaybackChannel*>(gone.get()))
+            mixer_->Remove(p);
     }
-    if (auto* p = dynamic_cast<PlaybackChannel*>(gone.get()))
-        mixer_->Remove(p);
-    return true; // the decoder thread is joined when the last reference goes
+    return true; // the decoder thread is joined when the last reference goes, outside the lock
 }
 
 bool AudioEngine::ChannelPlay(HCHANNEL ch) {
-    auto p = FindPlayback(ch);
+    // Looked up and added under the lock: a free on another thread either comes first (no
+    // channel) or after (and removes it from the mixer again).
+    std::lock_guard guard(lock_);
+    auto it = channels_.find(ch);
+    auto* p = it == channels_.end() ? nullptr : dynamic_cast<PlaybackChannel*>(it->second.get());
     if (!p || !p->IsActive())
         return false;
     p->SetPlaying(true);
-    mixer_->Add(p.get());
+    mixer_->Add(p);
     return true;
 }
 
@@ -163,11 +166,13 @@ bool AudioEngine::ChannelPause(HCHANNEL ch) {
 }
 
 bool AudioEngine::ChannelStop(HCHANNEL ch) {
-    auto p = FindPlayback(ch);
+    std::lock_guard guard(lock_);
+    auto it = channels_.find(ch);
+    auto* p = it == channels_.end() ? nullptr : dynamic_cast<PlaybackChannel*>(it->second.get());
     if (!p)
         return false;
     p->SetPlaying(false);
-    mixer_->Remove(p.get());
+    mixer_->Remove(p);
     return true;
 }
 

@@ -33,9 +33,15 @@ class PlaybackChannel;
 class DecodeChannel;
 class Mixer;
 
-// The player's audio library: channels by handle, one output, effects, stream tags. Every
-// operation may be called from any thread except where noted; the end notices arrive on the
-// engine's own notice thread and must only hand the handle on (e.g. post a queued call).
+// The player's audio library: channels by handle, one output, effects, stream tags.
+//
+// Threads: Init, Free and the destructor belong to the thread that owns the engine and run
+// while no other thread uses it. Every other operation may be called from any thread (an
+// address is opened on a worker, a conversion decodes on another). The channel table and the
+// mixer's list change together under the engine lock, so a channel freed on one thread is
+// never left in the mixer by a play on another. One channel is driven by one thread at a time.
+// The end notices arrive on the engine's own notice thread and must only hand the handle on
+// (e.g. post a queued call).
 class AudioEngine {
 public:
     AudioEngine();
@@ -55,7 +61,9 @@ public:
 
     // Decoding channels need no output; playback channels do.
     HCHANNEL StreamCreateFile(Opener opener, const QString& path, bool decode);
-    HCHANNEL StreamCreateURL(const QString& url);
+    // `cancel` (when given) abandons the open once set; it must outlive the call, and its
+    // owner sets it before the engine goes. Without it CancelOpens is what abandons it.
+    HCHANNEL StreamCreateURL(const QString& url, const std::atomic<bool>* cancel = nullptr);
     HCHANNEL StreamCreateMemory(const QByteArray& data, bool decode);
     bool ChannelFree(HCHANNEL ch);
 

@@ -14,7 +14,8 @@ class Mixer {
 public:
     explicit Mixer(std::counting_semaphore<>* endSignal) : endSignal_(endSignal) {}
 
-    // Control thread. After Remove returns the output thread no longer touches the channel.
+    // Called by the engine under its lock. After Remove returns the output thread no longer
+    // touches the channel.
     void Add(PlaybackChannel* channel);
     void Remove(PlaybackChannel* channel);
 

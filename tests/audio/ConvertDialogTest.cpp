@@ -1,6 +1,6 @@
-// The "MP3 -> WAV" command around the conversion: its three messages, the save dialog's
-// caption and filter, the progress window while it runs, and a target that cannot be written.
-#include "audio/MyMPlayer.h"
+// The "MP3 -> WAV" command around the conversion: its messages, the save dialog's caption and
+// filter, the progress window while it runs on its worker, a target that cannot be written,
+// a second request while one runs, and giving up mid-way (window closed, program quits).
 #include "tests/audio/AudioFixtures.h"
 #include "windows/MusicConverter.h"
 #include "windows/SRDecodeForm.h"
@@ -9,8 +9,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace sorabi::test;
 
@@ -42,8 +45,7 @@ QString Mark(const QString& s) {
 }
 
 TEST(ConvertDialog, RefusalsAndCancel) {
-    TMyMPlayer player;
-    TMusicConverter converter(player, Mark);
+    TMusicConverter converter(Mark);
     Recorder r;
     Wire(converter, r);
     converter.ConvertMusicFile(QString());
@@ -68,8 +70,7 @@ TEST(ConvertDialog, ConvertsWithTheProgressWindowUp) {
     QTemporaryDir dir;
     const QString src =
         MakeTone(dir.path(), QStringLiteral("song.MP3"), {"-c:a", "libmp3lame"}, 440, 3);
-    TMyMPlayer player;
-    TMusicConverter converter(player, Mark);
+    TMusicConverter converter(Mark);
     Recorder r;
     Wire(converter, r);
     r.answer = dir.filePath(QStringLiteral("song.wav"));
@@ -84,6 +85,7 @@ TEST(ConvertDialog, ConvertsWithTheProgressWindowUp) {
         last = percent;
     });
     converter.ConvertMusicFile(src + QStringLiteral(" "));
+    ASSERT_TRUE(WaitUntil([&] { return !r.messages.isEmpty(); }));
     ASSERT_NE(seen, nullptr);
     EXPECT_TRUE(visible);
     EXPECT_GE(last, 95);
@@ -97,18 +99,118 @@ TEST(ConvertDialog, ConvertsWithTheProgressWindowUp) {
 TEST(ConvertDialog, UnwritableTargetClosesTheWindowAndSaysSo) {
     QTemporaryDir dir;
     const QString src = MakeTone(dir.path(), QStringLiteral("a.mp3"), {"-c:a", "libmp3lame"});
-    TMyMPlayer player;
-    TMusicConverter converter(player, Mark);
+    TMusicConverter converter(Mark);
     Recorder r;
     Wire(converter, r);
     r.answer = dir.filePath(QStringLiteral("missing/folder/a.wav"));
     converter.ConvertMusicFile(src);
+    ASSERT_TRUE(WaitUntil([&] { return !r.messages.isEmpty(); }));
     ASSERT_EQ(r.messages.size(), 1);
     EXPECT_TRUE(r.errors.value(0));
     EXPECT_TRUE(r.messages[0].startsWith(QStringLiteral("[변환한 파일을 저장할 수 없습니다.]")));
     EXPECT_TRUE(r.messages[0].contains(r.answer));
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible());
+}
+
+// Ten minutes of 8 kHz mono: quick to make, long enough to still be converting while the
+// test acts.
+class LongConversion : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new QTemporaryDir;
+        source_ = MakeTone(dir_->path(), QStringLiteral("long.mp3"), {"-c:a", "libmp3lame"}, 440,
+                           600, 8000, 1);
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_FALSE(source_.isEmpty());
+        Wire(*converter, r);
+        r.answer = target;
+    }
+    // Waits for the first step shown by the progress window.
+    bool WaitForProgress() {
+        bool stepped = false;
+        converter->SetProgressObserver([&](QWidget*, int) { stepped = true; });
+        const bool ok = WaitUntil([&] { return stepped; });
+        converter->SetProgressObserver({});
+        return ok;
+    }
+    TSRDecodeForm* ProgressWindow() const {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TSRDecodeForm*>(w); form && form->isVisible())
+                return form;
+        return nullptr;
+    }
+
+    static inline QTemporaryDir* dir_ = nullptr;
+    static inline QString source_;
+    QTemporaryDir out;
+    const QString target = out.filePath(QStringLiteral("long.wav"));
+    std::unique_ptr<TMusicConverter> converter = std::make_unique<TMusicConverter>(Mark);
+    Recorder r;
+};
+
+TEST_F(LongConversion, TheWindowsAnswerWhileItRunsAndASecondOneIsRefused) {
+    QPushButton button;
+    int clicks = 0, clicksWhileBusy = 0, ticksWhileBusy = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        ++clicks;
+        clicksWhileBusy += converter->Busy() ? 1 : 0;
+    });
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ticksWhileBusy += converter->Busy(); });
+    timer.start(5);
+
+    converter->ConvertMusicFile(source_);
+    ASSERT_TRUE(converter->Busy()); // returned at once, the work goes on elsewhere
+    ASSERT_NE(ProgressWindow(), nullptr);
+    // A click as the event loop delivers it, not a direct call.
+    QMetaObject::invokeMethod(&button, &QPushButton::click, Qt::QueuedConnection);
+    ASSERT_TRUE(WaitUntil([&] { return clicks == 1; }));
+    EXPECT_EQ(clicksWhileBusy, 1);
+
+    converter->ConvertMusicFile(source_);
+    EXPECT_EQ(r.messages, QStringList{QStringLiteral("[이미 음악파일을 변환하고 있습니다.]")});
+    EXPECT_EQ(r.asked, 1); // no second save dialog
+
+    ASSERT_TRUE(WaitUntil([&] { return !converter->Busy(); }));
+    EXPECT_GT(ticksWhileBusy, 0);
+    EXPECT_EQ(r.messages.value(1), target + QStringLiteral("[ 로 변환 완료.]"));
+    EXPECT_EQ(QFile(target).size() - 44, FfmpegDecodedBytes(source_));
+    EXPECT_EQ(ProgressWindow(), nullptr);
+}
+
+TEST_F(LongConversion, QuittingMidwayRemovesTheHalfWrittenTarget) {
+    converter->ConvertMusicFile(source_);
+    ASSERT_TRUE(WaitForProgress());
+    ASSERT_TRUE(converter->Busy());
+    EXPECT_TRUE(QFile::exists(target));
+    converter.reset(); // what the data module does when the program quits
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    WaitUntil([] { return false; }, 200); // answers still queued go nowhere
+    EXPECT_TRUE(r.messages.isEmpty());
+}
+
+TEST_F(LongConversion, ClosingTheProgressWindowGivesItUp) {
+    converter->ConvertMusicFile(source_);
+    ASSERT_TRUE(WaitForProgress());
+    TSRDecodeForm* form = ProgressWindow();
+    ASSERT_NE(form, nullptr);
+    form->close();
+    EXPECT_FALSE(converter->Busy());
+    EXPECT_FALSE(QFile::exists(target));
+    WaitUntil([] { return false; }, 200);
+    EXPECT_TRUE(r.messages.isEmpty());
+    // And the next one runs.
+    converter->ConvertMusicFile(source_);
+    EXPECT_TRUE(converter->Busy());
+    ASSERT_TRUE(WaitUntil([&] { return !r.messages.isEmpty(); }));
+    EXPECT_EQ(r.messages, QStringList{target + QStringLiteral("[ 로 변환 완료.]")});
 }
 
 TEST(ConvertDialog, ProgressWindowLayout) {

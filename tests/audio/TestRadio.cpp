@@ -81,7 +81,7 @@ void TestRadio::Serve(int fd) {
             return;
         request.append(buf, n);
     }
-    const QByteArray path = request.split(' ').value(1);
+    QByteArray path = request.split(' ').value(1);
     const bool wantsMeta = request.toLower().contains("icy-metadata: 1");
     auto idle = [this] {
         while (!stop_)
@@ -89,6 +89,11 @@ void TestRadio::Serve(int fd) {
     };
     if (path == "/mute")
         return idle();
+    if (path == "/slow") {
+        for (int i = 0; i < 75 && !stop_; ++i)
+            ::usleep(20000);
+        path = "/stream?n=0";
+    }
     if (path == "/list.pls") {
         const QByteArray body = "[playlist]\nNumberOfEntries=1\nFile1=" + Url("/stream?n=0") +
                                 "\nTitle1=Test\nLength1=-1\nVersion=2\n";

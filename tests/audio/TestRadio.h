@@ -12,6 +12,7 @@ namespace sorabi::test {
 //   /stream?n=K  MP3 with ICY headers and metadata; station and title from stations[K]
 //   /list.pls    a PLS answer naming /stream?n=0
 //   /mute        accepts and never answers
+//   /slow        answers as /stream?n=0 after 1.5 s
 //   /stall       answers, sends a little audio, then goes quiet
 class TestRadio {
 public:
