@@ -19,11 +19,35 @@ int TPlaylistEditor::AddChecked(const QString& s, bool isFile, int AAddIndex) {
     if (isFile ? !m_extList.contains(ext) : !IsURLHeader(s))
         return 0;
     if (ext == QLatin1String(".PLS") || ext == QLatin1String(".M3U") ||
-        ext == QLatin1String(".SRL"))
-        return AddPlaylistEntries(
-            PlaylistFiles::ReadPlaylist(s, ext, m_downloadFolder, m_download));
+        ext == QLatin1String(".SRL")) {
+        if (!isFile) {
+            FetchPlaylist(s, ext);
+            return 0;
+        }
+        return AddPlaylistEntries(PlaylistFiles::ReadPlaylist(s, ext, {}, {}));
+    }
     m_model.AddEntry(s, AAddIndex, isFile);
     return 1;
+}
+
+void TPlaylistEditor::FetchPlaylist(const QString& address, const QString& ext) {
+    // The reader names the local copy; asked with a fetch that declines, it only tells it.
+    QString local;
+    PlaylistFiles::ReadPlaylist(address, ext, m_downloadFolder,
+                                [&local](const QString&, const QString& file) {
+                                    local = file;
+                                    return false;
+                                });
+    if (local.isEmpty() || !m_download)
+        return;
+    m_download(address, local, [this, address, ext](bool ok) {
+        if (!ok)
+            return;
+        // Read as the list at its address (relative entries resolve against it); the copy is
+        // there already.
+        AddPlaylistEntries(PlaylistFiles::ReadPlaylist(
+            address, ext, m_downloadFolder, [](const QString&, const QString&) { return true; }));
+    });
 }
 
 int TPlaylistEditor::AddPlaylistEntries(const QStringList& entries) {
@@ -88,8 +112,7 @@ bool TPlaylistEditor::AddLinesOfFile(const QString& APath, int* AAdded) {
     bool readable = false;
     const QString ext = UpperFileExt(APath);
     if (ext == QLatin1String(".PLS")) {
-        added = AddPlaylistEntries(
-            PlaylistFiles::ReadPlaylist(APath, ext, m_downloadFolder, m_download, &readable));
+        added = AddPlaylistEntries(PlaylistFiles::ReadPlaylist(APath, ext, {}, {}, &readable));
     } else {
         QStringList lines;
         readable = PlaylistFiles::LoadLines(APath, &lines);

@@ -234,8 +234,9 @@ void TSRDM::DataModuleCreate() {
                         .split(QLatin1Char('/'));
     FMusicExtList.sort();
     m_playListEditor.SetExtList(FMusicExtList);
-    m_playListEditor.SetDownload(GetDataFolder(dfUrl), [](const QString& url, const QString& file) {
-        return WebDownload::DownloadUrl(url, file);
+    m_playListEditor.SetDownload(GetDataFolder(dfUrl), [this](const QString& url,
+                                                               const QString& file, auto done) {
+        WebDownload::StartDownload(url, file, this, std::move(done));
     });
     // 4. The start mode from the first argument.
     FParamStr = m_options.arguments.value(0);

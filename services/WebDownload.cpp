@@ -1,7 +1,6 @@
 #include "services/WebDownload.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
@@ -22,66 +21,94 @@ public:
     }
 };
 
+// One transfer; a child of the context, so it goes when the context goes.
+class TTransfer : public QObject {
+public:
+    TTransfer(const QString& file, const TLimits& limits, std::function<void(bool)> done,
+              QObject* context)
+        : QObject(context), m_target(file), m_limits(limits), m_done(std::move(done)) {
+        m_manager.setProxyFactory(new SystemProxies);
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, this, [this] { Fail(); });
+    }
+    ~TTransfer() override {
+        if (m_reply) {
+            m_reply->disconnect(this);
+            m_reply->abort();
+        }
+    }
+
+    // Failures known at once are answered later all the same, like every other outcome.
+    void FailLater() {
+        QTimer::singleShot(0, this, [this] { End(false); });
+    }
+    void Start(const QUrl& url) {
+        if (!m_target.open(QIODevice::WriteOnly))
+            return FailLater();
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::UserAgentHeader,
+                          QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::NoLessSafeRedirectPolicy);
+        request.setTransferTimeout(m_limits.timeoutMs);
+        m_reply = m_manager.get(request);
+        connect(m_reply, &QNetworkReply::readyRead, this, [this] { Take(); });
+        connect(m_reply, &QNetworkReply::finished, this, [this] { Finished(); });
+        m_deadline.start(m_limits.timeoutMs);
+    }
+
+private:
+    void Take() {
+        const QByteArray chunk = m_reply->readAll();
+        m_received += chunk.size();
+        if (m_received > m_limits.maxBytes || m_target.write(chunk) != chunk.size())
+            Fail();
+    }
+    void Fail() {
+        m_failed = true;
+        if (m_reply)
+            m_reply->abort(); // finished follows
+    }
+    void Finished() {
+        m_deadline.stop();
+        if (!m_failed && m_reply->error() == QNetworkReply::NoError)
+            Take();
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool ok = !m_failed && m_reply->error() == QNetworkReply::NoError && status < 400;
+        m_reply->deleteLater();
+        m_reply = nullptr;
+        End(ok && m_target.commit());
+    }
+    void End(bool ok) {
+        if (!ok)
+            m_target.cancelWriting();
+        auto done = std::move(m_done);
+        deleteLater();
+        if (done)
+            done(ok);
+    }
+
+    QNetworkAccessManager m_manager;
+    QSaveFile m_target;
+    TLimits m_limits;
+    std::function<void(bool)> m_done;
+    QNetworkReply* m_reply = nullptr;
+    QTimer m_deadline;
+    qint64 m_received = 0;
+    bool m_failed = false;
+};
+
 } // namespace
 
-bool DownloadUrl(const QString& address, const QString& file, const TLimits& limits) {
+void StartDownload(const QString& address, const QString& file, QObject* context,
+                   std::function<void(bool ok)> done, const TLimits& limits) {
+    auto* transfer = new TTransfer(file, limits, std::move(done), context);
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return false;
-
-    QNetworkAccessManager manager;
-    manager.setProxyFactory(new SystemProxies);
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(limits.timeoutMs);
-
-    QSaveFile target(file);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-
-    QNetworkReply* reply = manager.get(request);
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    bool failed = false;
-    qint64 received = 0;
-    auto take = [&] {
-        const QByteArray chunk = reply->readAll();
-        received += chunk.size();
-        if (received > limits.maxBytes) {
-            failed = true;
-            reply->abort();
-            return;
-        }
-        if (target.write(chunk) != chunk.size()) {
-            failed = true;
-            reply->abort();
-        }
-    };
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, take);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        failed = true;
-        reply->abort();
-    });
-    deadline.start(limits.timeoutMs);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    deadline.stop();
-    if (!failed && reply->error() == QNetworkReply::NoError)
-        take();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    failed = failed || reply->error() != QNetworkReply::NoError || status >= 400;
-    reply->deleteLater();
-    if (failed) {
-        target.cancelWriting();
-        return false;
-    }
-    return target.commit();
+        transfer->FailLater();
+    else
+        transfer->Start(url);
 }
 
 } // namespace WebDownload

@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace PlaylistFiles;
@@ -228,26 +229,38 @@ TEST_F(PlaylistFilesTest, NetworkPlsIsFetchedWithinItsLimits) {
     const QString urlFolder = dir.filePath(QStringLiteral("Url")) + QLatin1Char('/');
     QDir().mkpath(urlFolder);
     const WebDownload::TLimits limits{1500, qint64(4) << 20};
-    editor.SetDownload(urlFolder, [&](const QString& url, const QString& file) {
-        return WebDownload::DownloadUrl(url, file, limits);
+    QObject context;
+    editor.SetDownload(urlFolder, [&](const QString& url, const QString& file, auto done) {
+        WebDownload::StartDownload(url, file, &context, std::move(done), limits);
     });
+    // The fetch's outcome, waited for the way the program's own event loop would run.
+    auto fetch = [&](const QString& address, const QString& file) {
+        int outcome = -1;
+        WebDownload::StartDownload(
+            address, file, &context, [&outcome](bool ok) { outcome = ok; }, limits);
+        EXPECT_EQ(outcome, -1); // never answered on the spot
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome != -1; }, 10000));
+        return outcome == 1;
+    };
 
     // A list that names itself: its address becomes an entry and is not fetched again.
-    EXPECT_EQ(editor.AddMusicFile(self), 2);
+    EXPECT_EQ(editor.AddMusicFile(self), 0); // its entries come when it has arrived
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.EntryCount() == 2; }, 10000));
     EXPECT_EQ(entries(), (QStringList{self, http.url("/stream.mp3")}));
     EXPECT_EQ(http.requests, 1);
     EXPECT_TRUE(QFileInfo::exists(urlFolder + QStringLiteral("tmpPlsList.pls")));
 
     const QString file = dir.filePath(QStringLiteral("got"));
-    EXPECT_TRUE(WebDownload::DownloadUrl(http.url("/empty"), file, limits));
+    EXPECT_TRUE(fetch(http.url("/empty"), file));
     EXPECT_EQ(QFileInfo(file).size(), 0);
-    EXPECT_FALSE(WebDownload::DownloadUrl(http.url("/missing"), file, limits));
-    EXPECT_FALSE(WebDownload::DownloadUrl(http.url("/big"), file, limits));
-    EXPECT_FALSE(WebDownload::DownloadUrl(http.url("/silent"), file, limits));
-    EXPECT_FALSE(
-        WebDownload::DownloadUrl(QStringLiteral("http://127.0.0.1:1/x.pls"), file, limits));
+    EXPECT_FALSE(fetch(http.url("/missing"), file));
+    EXPECT_FALSE(fetch(http.url("/big"), file));
+    EXPECT_FALSE(fetch(http.url("/silent"), file));
+    EXPECT_FALSE(fetch(QStringLiteral("http://127.0.0.1:1/x.pls"), file));
+    EXPECT_FALSE(fetch(QStringLiteral("file:///etc/hostname"), file));
     EXPECT_EQ(QFileInfo(file).size(), 0); // failures leave the earlier copy alone
     // A failed fetch adds nothing.
     EXPECT_EQ(editor.AddMusicFile(http.url("/missing.pls")), 0);
+    QTest::qWait(300);
     EXPECT_EQ(model.EntryCount(), 2);
 }
