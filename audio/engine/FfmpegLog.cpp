@@ -14,8 +14,10 @@ Q_LOGGING_CATEGORY(lcFfmpeg, "sorabi.ffmpeg", QtWarningMsg)
 
 namespace {
 
+// Decoders use even "fatal" for damaged input (a cover that is no JPEG): only a panic is
+// about the program itself.
 bool Wanted(int level) {
-    if (level <= AV_LOG_FATAL)
+    if (level <= AV_LOG_PANIC)
         return lcFfmpeg().isWarningEnabled();
     return level <= AV_LOG_INFO && lcFfmpeg().isDebugEnabled();
 }
@@ -40,7 +42,7 @@ void Callback(void* avcl, int level, const char* fmt, va_list args) {
     pending.clear();
     if (line.isEmpty())
         return;
-    if (level <= AV_LOG_FATAL)
+    if (level <= AV_LOG_PANIC)
         qCWarning(lcFfmpeg, "%s", line.constData());
     else
         qCDebug(lcFfmpeg, "%s", line.constData());
