@@ -234,10 +234,10 @@ void TSRDM::DataModuleCreate() {
                         .split(QLatin1Char('/'));
     FMusicExtList.sort();
     m_playListEditor.SetExtList(FMusicExtList);
-    m_playListEditor.SetDownload(GetDataFolder(dfUrl), [this](const QString& url,
-                                                               const QString& file, auto done) {
-        WebDownload::StartDownload(url, file, this, std::move(done));
-    });
+    m_playListEditor.SetDownload(GetDataFolder(dfUrl),
+                                 [this](const QString& url, const QString& file, auto done) {
+                                     WebDownload::StartDownload(url, file, this, std::move(done));
+                                 });
     // 4. The start mode from the first argument.
     FParamStr = m_options.arguments.value(0);
     const QString first = FParamStr.trimmed();
