@@ -168,7 +168,7 @@ void TSRPlayListForm::placeControls() {
         if (TSkinImage* image = Control(skin.object))
             image->setGeometry(placeSkinControl(skin, design, size()));
     const QRect area(kSide, kTop, width() - 2 * kSide, height() - kTop - kBottom);
-    const int bar = SkinScrollBar2->isVisible() ? SkinScrollBar2->width() : 0;
+    const int bar = SkinScrollBar2->isHidden() ? 0 : SkinScrollBar2->width();
     ListView_Music->setGeometry(area.adjusted(0, 0, -bar, 0));
     SkinScrollBar2->setGeometry(area.right() + 1 - SkinScrollBar2->width(), area.top(),
                                 SkinScrollBar2->width(), area.height());
@@ -196,7 +196,8 @@ void TSRPlayListForm::RefreshMusicListView(bool AInitScroll) {
         FPrevScrollPos = 0;
     }
     const bool tall = count * TPlayListView::kRowHeight > listHeight;
-    if (tall != SkinScrollBar2->isVisible()) {
+    // isHidden, not isVisible: the window itself may not be shown yet.
+    if (tall == SkinScrollBar2->isHidden()) {
         SkinScrollBar2->setVisible(tall);
         placeControls();
     }

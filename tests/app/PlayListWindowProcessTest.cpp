@@ -239,6 +239,10 @@ TEST_F(PlayListWindowProcessTest, PlayRemoveSortAndDragThroughTheWindowThenTheSa
 
     // The track keeps playing through all of it.
     EXPECT_EQ(playingTitle(), trackTitle(5));
+    if (const QString folder = qEnvironmentVariable("SORABI_SCREENSHOT_DIR"); !folder.isEmpty())
+        sorabi::test::runProgram(QStringLiteral("import"),
+                                 {QStringLiteral("-window"), QStringLiteral("root"),
+                                  folder + QStringLiteral("/playlist-process.png")});
 
     QList<int> order{10, 11, 12, 1, 13, 14, 15, 16, 17, 18, 19};
     for (int n = 20; n <= 29; ++n)

@@ -2,7 +2,9 @@
 // skin and in Korean and English: tagged files, a playing and a selected row, a missing file,
 // a radio address and enough rows for the scroll bar. The colours of each case are checked in
 // the window's own picture; with SORABI_SCREENSHOT_DIR set the pictures are written there.
+#include "app/RegKeys.h"
 #include "app/SRDM.h"
+#include "app/SettingsStore.h"
 #include "tests/support/TestEnv.h"
 #include "windows/PlayListView.h"
 #include "windows/SRPlayListForm.h"
@@ -89,12 +91,16 @@ protected:
 
     // The window of one case, filled, shown and with every row on screen read.
     void Open(const Case& c, std::unique_ptr<TSRPlayListForm>& form) {
+        // The language as stored by an earlier run: the skin's captions follow it at start.
         TSRDM::Options options;
-        options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
+        options.settingsPath = dir.filePath(QLatin1String(c.shot) + QStringLiteral(".db"));
+        TSettingsStore(options.settingsPath)
+            .WriteRegString(TRegRoot::HKEY_CURRENT_USER, RegKeys::Option,
+                            QStringLiteral("Language"), QLatin1String(c.language));
         options.programFolder = sorabi::test::buildPath(QString());
         dm = std::make_unique<TSRDM>(options);
         dm->DataModuleCreate();
-        dm->SetLanguage(QLatin1String(c.language));
+        EXPECT_EQ(dm->Language().toUpper(), QString::fromLatin1(c.language).toUpper());
         c.skinType == 1 ? dm->RedSkinClick() : dm->DefaultSkinClick();
         form = std::make_unique<TSRPlayListForm>(*dm, nullptr);
         {
@@ -135,6 +141,8 @@ TEST_F(PlayListLooks, SchemesAndLanguagesWithMissingRadioAndScrollBar) {
         ASSERT_TRUE(form && !form->RefreshPass().IsPending());
         EXPECT_EQ(form->CountLabel().text(), QString::fromUtf8(c.countText));
         EXPECT_TRUE(form->ScrollBar().isVisible());
+        // The list ends where the bar begins (rows were added while the window was hidden).
+        EXPECT_EQ(form->ListView().geometry().right() + 1, form->ScrollBar().geometry().left());
         TPlayListView& view = form->ListView();
         EXPECT_EQ(view.VisibleRows(), 10);
         // Titles from the tags; the long one cut with "..." inside its column.
@@ -163,4 +171,24 @@ TEST_F(PlayListLooks, SchemesAndLanguagesWithMissingRadioAndScrollBar) {
         form.reset();
         dm.reset();
     }
+}
+
+// The window filled while hidden and shown at the size it was made with: the list still
+// makes room for the bar, so the badges are not drawn under it.
+TEST_F(PlayListLooks, AListFilledWhileHiddenLeavesRoomForTheBar) {
+    TSRDM::Options options;
+    options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
+    options.programFolder = sorabi::test::buildPath(QString());
+    dm = std::make_unique<TSRDM>(options);
+    dm->DataModuleCreate();
+    TSRPlayListForm form(*dm, nullptr);
+    for (int i = 0; i < 20; ++i)
+        dm->PlayList().AddEntry(QStringLiteral("/no/such/%1.mp3").arg(i), -1, false);
+    form.RefreshMusicListView(false);
+    dm->MyFormInfos().PlayListForm = {false, 60, 60, form.width(), form.height()};
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.RefreshMusicListView(false);
+    EXPECT_TRUE(form.ScrollBar().isVisible());
+    EXPECT_EQ(form.ListView().geometry().right() + 1, form.ScrollBar().geometry().left());
 }
