@@ -46,24 +46,33 @@ TEST_F(EnvSettingsTest, FirstRunDefaultsThenReadBack) {
     EXPECT_FLOAT_EQ(store.ReadRegFloat(HKCU, RegKeys::User, QStringLiteral("MasterVolume")), 0.8f);
     EXPECT_FALSE(store.ValueExists(HKCU, RegKeys::User, QStringLiteral("MusicPlayType")));
 
-    // A centred column: main, equaliser, playlist, then the hidden lyrics window.
-    const int x = (1280 - 341) / 2, y = (1024 - 501) / 2;
+    // A column 341 wide and 501 high centred on 1280 x 1024: main, equaliser, playlist, then
+    // the hidden lyrics window below it.
     const struct {
         QString name;
+        TSRFormRecord form;
         int top;
         bool visible;
-    } column[] = {{RegKeys::MainControl, y, true},
-                  {RegKeys::EQControl, y + 167, true},
-                  {RegKeys::PlayListControl, y + 334, true},
-                  {RegKeys::LyRicControl, y + 501, false}};
+    } column[] = {{RegKeys::MainControl, frControl, 261, true},
+                  {RegKeys::EQControl, frEQ, 428, true},
+                  {RegKeys::PlayListControl, frPL, 595, true},
+                  {RegKeys::LyRicControl, frLyrics, 762, false}};
     for (const auto& window : column) {
         SCOPED_TRACE(window.name.toStdString());
-        EXPECT_EQ(integer(windowKey(window.name), "Left"), x);
+        EXPECT_EQ(integer(windowKey(window.name), "Left"), 469);
         EXPECT_EQ(integer(windowKey(window.name), "Top"), window.top);
         EXPECT_EQ(integer(windowKey(window.name), "Width"), 341);
         EXPECT_EQ(integer(windowKey(window.name), "Height"), 167);
         EXPECT_EQ(store.ReadRegBool(HKCU, windowKey(window.name), QStringLiteral("Visible")),
                   window.visible);
+        // Read back as the windows get it.
+        TMyFormInfo info;
+        env.ReadFormInfoFromReg(window.form, info);
+        EXPECT_EQ(info.Visible, window.visible);
+        EXPECT_EQ(info.Left, 469);
+        EXPECT_EQ(info.Top, window.top);
+        EXPECT_EQ(info.Width, 341);
+        EXPECT_EQ(info.Height, 167);
     }
 }
 

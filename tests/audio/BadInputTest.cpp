@@ -5,6 +5,7 @@
 #include "tests/audio/AudioFixtures.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -69,6 +70,22 @@ TEST(BadInput, NothingCrashesOrHangs) {
            << qMakePair(QStringLiteral("wav-as.mp3"), Read(dir.filePath(QStringLiteral("a.wav"))))
            << qMakePair(QStringLiteral("zeros.wav"), QByteArray(100000, '\0'));
 
+    // Lengths in seconds; -1 is "cannot be opened". A cut file measures what its header says
+    // where it has one (MP3 frame count, FLAC stream info) and what is there otherwise; the
+    // one-second sources measure 1.045 (MP3 with the encoder's padding), 1.021 (WMA), 1.92
+    // (the module). Randomly damaged files either cannot be opened or measure at most their
+    // source.
+    const QHash<QString, float> lengths = {
+        {"head-a.mp3", -1},      {"tenth-a.mp3", 1.0449f}, {"half-a.mp3", 1.0449f},
+        {"head-a.ogg", -1},      {"tenth-a.ogg", -1},      {"half-a.ogg", -1},
+        {"head-a.wav", 0.0001f}, {"tenth-a.wav", 0.0996f}, {"half-a.wav", 0.4998f},
+        {"head-a.flac", -1},     {"tenth-a.flac", -1},     {"half-a.flac", 1.0f},
+        {"head-a.wma", -1},      {"tenth-a.wma", 0.0890f}, {"half-a.wma", 0.5830f},
+        {"head-a.mod", -1},      {"tenth-a.mod", -1},      {"half-a.mod", -1},
+        {"empty.mp3", -1},       {"text.mp3", -1},         {"bigtag.mp3", 1.0449f},
+        {"liar.mp3", -1},        {"wav-as.mp3", 1.0f},     {"zeros.wav", -1},
+    };
+
     TMyMPlayer player;
     QStringList played;
     int ends = 0;
@@ -82,18 +99,31 @@ TEST(BadInput, NothingCrashesOrHangs) {
         f.close();
 
         const float length = player.GetSongLength(path);
-        EXPECT_TRUE(length < 0 || length < 3600) << length;
+        if (lengths.contains(name)) {
+            if (lengths[name] < 0)
+                EXPECT_EQ(length, -1.0f);
+            else
+                EXPECT_NEAR(length, lengths[name], 0.002);
+        } else {
+            const float source = name.endsWith(QLatin1String(".mod")) ? 1.92f : 1.045f;
+            EXPECT_TRUE(length == -1.0f || (length >= 0 && length <= source + 0.002f)) << length;
+        }
         ASSERT_TRUE(player.DecodeWaveFile(path, dir.filePath(QStringLiteral("out.wav")), {}));
         EXPECT_GE(QFile(dir.filePath(QStringLiteral("out.wav"))).size(), 44);
 
+        // What can be measured can be played, and what cannot is refused.
         player.SetMusicFile(path);
+        EXPECT_EQ(player.Channel() != 0, length >= 0);
         if (player.Channel() == 0)
             continue;
         played << name;
         ends = 0;
         player.Play();
         player.SetMusicPosition(0.5f);
-        EXPECT_TRUE(WaitUntil([&] { return ends == 1 || player.Channel() == 0; }, 120000));
+        // It plays to its end and says so once, leaving no channel behind.
+        ASSERT_TRUE(WaitUntil([&] { return ends > 0; }, 120000));
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(player.Channel(), 0u);
     }
     // What is left of a cut file still plays (half a one-second Ogg is mostly its headers).
     for (const char* cut : {"half-a.mp3", "half-a.wav", "half-a.flac", "half-a.wma", "bigtag.mp3"})
