@@ -20,11 +20,16 @@ public:
                      : (quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0]);
     }
 
-    // The string described by the (length, offset) pair at tableOffset.
-    std::optional<QByteArray> string(qint64 tableOffset) const {
+    // The string described by the (length, offset) pair at tableOffset. Its length is taken
+    // from `budget`: strings may overlap, and a hostile file naming its whole self in every
+    // entry would otherwise be copied count times.
+    std::optional<QByteArray> string(qint64 tableOffset, qint64& budget) const {
         const auto length = word(tableOffset);
         const auto offset = word(tableOffset + 4);
         if (!length || !offset || qint64(*offset) + qint64(*length) > m_data.size())
+            return std::nullopt;
+        budget -= *length;
+        if (budget < 0)
             return std::nullopt;
         return m_data.mid(*offset, *length);
     }
@@ -60,9 +65,11 @@ std::optional<MoCatalog> MoCatalog::fromData(const QByteArray& data) {
 
     MoCatalog catalog;
     catalog.m_entries.reserve(*count);
+    // A catalogue's strings do not overlap: together they are smaller than the file.
+    qint64 budget = 2 * qint64(data.size());
     for (qint64 i = 0; i < *count; ++i) {
-        auto id = reader.string(*originals + i * 8);
-        auto text = reader.string(*translations + i * 8);
+        auto id = reader.string(*originals + i * 8, budget);
+        auto text = reader.string(*translations + i * 8, budget);
         if (!id || !text)
             return std::nullopt;
         // Plural entries carry their forms after a NUL; the program uses singular forms only.

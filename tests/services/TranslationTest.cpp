@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,6 +90,22 @@ TEST_F(TranslationTest, DamagedCataloguesAreRefusedWithoutOverRead) {
     }
     EXPECT_FALSE(MoCatalog::fromData(QByteArray(4096, 'x')).has_value());
     EXPECT_FALSE(MoCatalog::fromData(QByteArray()).has_value());
+}
+
+TEST_F(TranslationTest, ACatalogueWhoseEntriesAllNameTheWholeFileIsRefused) {
+    // 1 MiB whose every table entry (both tables at offset 28) is the string of the file's
+    // bytes from offset 1 on: read naively, 131,068 entries copy a mebibyte each.
+    const qint64 size = 1 << 20;
+    const quint32 count = quint32((size - 28) / 8);
+    QByteArray hostile(size, '\x01');
+    auto put = [&](qint64 at, quint32 value) { qToLittleEndian(value, hostile.data() + at); };
+    for (auto [at, value] : {std::pair{0, 0x950412deu}, {4, 0u}, {8, count}, {12, 28u}, {16, 28u}})
+        put(at, value);
+    for (quint32 i = 0; i < count; ++i) {
+        put(28 + i * 8, quint32(size - 1));
+        put(28 + i * 8 + 4, 1);
+    }
+    EXPECT_FALSE(MoCatalog::fromData(hostile).has_value());
 }
 
 TEST_F(TranslationTest, CatalogueWithoutUtf8TurnsTranslationOff) {
