@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
-#include <QtEndian>
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,24 +13,12 @@
 
 namespace {
 
-constexpr quint32 kMaxMessageBytes = 1024 * 1024;
-constexpr int kHeaderBytes = 5;
-
 // The folder is ours only if we own it and nobody else may enter it.
 bool isPrivateFolder(const QString& path) {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return false;
     return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 0077) == 0;
-}
-
-QByteArray encode(HandOff::Kind kind, const QString& text) {
-    QByteArray payload(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    payload.append(2, '\0');
-    QByteArray message(kHeaderBytes, '\0');
-    message[0] = char(kind);
-    qToBigEndian<quint32>(quint32(payload.size()), message.data() + 1);
-    return message + payload;
 }
 
 // When the process at the other end of a socket was started: its start time since boot in
@@ -81,7 +68,7 @@ Delivery deliver(const QString& instanceName, Kind kind, const QString& text, in
     socket.connectToServer(path);
     if (!socket.waitForConnected(qMin(timeoutMs, 2000)))
         return Delivery::NoListener;
-    socket.write(encode(kind, text));
+    socket.write(EncodeMessage(kind, text));
     if (!socket.waitForBytesWritten(timeoutMs))
         return Delivery::NoAnswer;
     QElapsedTimer clock;
@@ -178,23 +165,15 @@ void THandOffServer::release() {
 }
 
 void THandOffServer::readFrom(QLocalSocket* socket) {
-    while (socket->bytesAvailable() >= kHeaderBytes) {
-        const QByteArray header = socket->peek(kHeaderBytes);
-        const auto kind = quint8(header[0]);
-        const quint32 size = qFromBigEndian<quint32>(header.constData() + 1);
-        if (size > kMaxMessageBytes || size % 2 != 0) {
+    while (socket->bytesAvailable() >= HandOff::kHeaderBytes) {
+        const qsizetype size = HandOff::MessageBytes(socket->peek(HandOff::kHeaderBytes));
+        if (size < 0) {
             socket->abort(); // not one of ours
             return;
         }
-        if (socket->bytesAvailable() < kHeaderBytes + qint64(size))
+        if (socket->bytesAvailable() < size)
             return;
-        socket->skip(kHeaderBytes);
-        const QByteArray payload = socket->read(size);
-        QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(payload.constData()),
-                                          payload.size() / 2);
-        // The string ends at its first NUL, as a C string would.
-        if (const auto nul = text.indexOf(QChar(0)); nul >= 0)
-            text.truncate(nul);
+        const auto [kind, text] = HandOff::ReadMessage(socket->read(size));
         if (m_released)
             handle(kind, text, socket);
         else

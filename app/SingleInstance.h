@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/HandOffMessage.h"
+
 #include <QList>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -11,9 +13,8 @@
 // socket the running player listens on once its main window exists. Both live in a folder of
 // the user's runtime directory that only the user can enter.
 //
-// A message on the socket is one byte of kind, a 32-bit big-endian byte count, then a
-// NUL-terminated UTF-16LE string; the receiver answers each handled message with one byte,
-// so the sender waits until the message has been acted on.
+// The receiver answers each handled message (app/HandOffMessage.h) with one byte, so the
+// sender waits until the message has been acted on.
 //
 // The player listens as soon as it holds the lock, so a start racing it (a file manager
 // opening twenty files at once) never finds nobody there; what arrives before the player
@@ -21,8 +22,6 @@
 class TInstanceLock;
 
 namespace HandOff {
-
-enum Kind : quint8 { CopyData = 1, ShellCommand = 2, Restore = 3 };
 
 // The private folder for the lock and socket, created with mode 0700; empty when no safe
 // folder can be had.
