@@ -10,8 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QString folder = [] {
-        const QString path = QDir::tempPath() + QStringLiteral("/sorabi-eq-fuzz-") +
-                             QString::number(::getpid());
+        const QString path =
+            QDir::tempPath() + QStringLiteral("/sorabi-eq-fuzz-") + QString::number(::getpid());
         QDir().mkpath(path);
         return path;
     }();
