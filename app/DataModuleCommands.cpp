@@ -79,10 +79,9 @@ void TDataModuleCommands::connectParts() {
     connect(list, &QAbstractItemModel::modelReset, this, &TDataModuleCommands::listChanged);
 
     // The taskbar progress: the display tick's report, hidden after a stop and at the end.
-    TDisplayRefresh* display = &m_dm.DisplayRefresh();
-    connect(display, &TDisplayRefresh::taskbarProgressChanged, this,
+    connect(playback, &TPlaybackController::taskbarProgressChanged, this,
             &TDataModuleCommands::progressChanged);
-    connect(display, &TDisplayRefresh::taskbarProgressCleared, this,
+    connect(playback, &TPlaybackController::taskbarProgressCleared, this,
             [this] { Q_EMIT progressVisibleChanged(false); });
     connect(
         playback, &TPlaybackController::taskbarProgressStateChanged, this,
@@ -226,7 +225,7 @@ void TDataModuleCommands::Raise() {
 void TDataModuleCommands::Quit() {
     // After the caller has answered (a bus reply, a menu closing).
     QTimer::singleShot(0, this, [this] {
-        QWidget* form = m_dm.MainForm();
+        QWidget* form = m_dm.Layout().MainForm();
         if (!form || form->close())
             QCoreApplication::quit();
     });
@@ -258,7 +257,7 @@ double TDataModuleCommands::Position() const {
 double TDataModuleCommands::Length() const {
     if (PlaybackStatus() == Status::Stopped || m_dm.GetNowPlayExtType() == etUrl)
         return 0;
-    return double(m_dm.Playback().FMusicLength);
+    return double(m_dm.Playback().MusicLength());
 }
 
 bool TDataModuleCommands::CanSeek() const {
@@ -319,7 +318,7 @@ void TDataModuleCommands::OnStarted() {
     m_track = Track{};
     m_track.path = m_dm.GetNowPlayFile();
     m_track.stream = m_dm.GetNowPlayExtType() == etUrl;
-    m_track.title = m_dm.ScrollText();
+    m_track.title = m_dm.Playback().ScrollText();
     if (!m_track.stream) {
         TID3Engine id3;
         id3.LoadFromFile(m_track.path);
@@ -329,8 +328,8 @@ void TDataModuleCommands::OnStarted() {
             m_track.artist = id3.Artist.trimmed();
             m_track.album = id3.Album.trimmed();
         }
-        if (playback.FHaveImage)
-            m_track.cover = playback.FPlayImage;
+        if (playback.HaveImage())
+            m_track.cover = playback.PlayImage();
     }
     m_lastPos = 0;
     m_posClock.start();

@@ -17,10 +17,13 @@ const QString kZeroTime = QStringLiteral("00:00");
 }
 
 TPlaybackController::TPlaybackController(TMyMPlayer& player, TEnvSettings& env, QObject* parent)
-    : QObject(parent), FScrollText(IdleText()), MyMPlayer1(player), m_env(env),
-      FMusicInfo([&player](const QString& path) { return player.GetSongLength(path); }) {
+    : QObject(parent), MyMPlayer1(player), m_env(env),
+      FMusicInfo([&player](const QString& path) { return player.GetSongLength(path); }),
+      FScrollText(IdleText()) {
     Timer_Display.setInterval(40);
     Timer_PlayBG.setInterval(50);
+    connect(&Timer_Display, &QTimer::timeout, this, &TPlaybackController::displayTick);
+    connect(&Timer_PlayBG, &QTimer::timeout, this, &TPlaybackController::pictureTick);
     MyMPlayer1.OnPlayStart = [this](QObject* s, float length) { MyMPlayer1PlayStart(s, length); };
     MyMPlayer1.OnPlayEnd = [this](QObject* s) { MyMPlayer1PlayEnd(s); };
     MyMPlayer1.OnPlayStop = [this](QObject* s) { MyMPlayer1PlayStop(s); };
@@ -29,10 +32,7 @@ TPlaybackController::TPlaybackController(TMyMPlayer& player, TEnvSettings& env, 
         MyMPlayer1PlayNewData(s, pos, time);
     };
     // An address answers after the play request returned: its failure shows as PlayIndex's.
-    MyMPlayer1.OnPlayOpenFail = [this](QObject*) {
-        ResetPlayDisplay();
-        Q_EMIT playButtonsChanged();
-    };
+    MyMPlayer1.OnPlayOpenFail = [this](QObject*) { ShowStoppedIfNotOpened(); };
 }
 
 TPlaybackController::~TPlaybackController() {
@@ -84,19 +84,34 @@ void TPlaybackController::Stop() {
 }
 
 void TPlaybackController::Next() {
-    if (MyMPlayer1.GetMusicPlayListCount() > 0)
+    if (MyMPlayer1.GetMusicPlayListCount() > 0) {
         MyMPlayer1.Next();
-    else
+        ShowStoppedIfNotOpened();
+    } else {
         Stop();
+    }
     Q_EMIT autoScrollRequested(QStringLiteral("next"));
 }
 
 void TPlaybackController::Prev() {
-    if (MyMPlayer1.GetMusicPlayListCount() > 0)
+    if (MyMPlayer1.GetMusicPlayListCount() > 0) {
         MyMPlayer1.Prev();
-    else
+        ShowStoppedIfNotOpened();
+    } else {
         Stop();
+    }
     Q_EMIT autoScrollRequested(QStringLiteral("prev"));
+}
+
+void TPlaybackController::ShowStoppedIfNotOpened() {
+    // An entry that cannot be opened leaves nothing playing; say so as a failed start does,
+    // and move no further by ourselves.
+    if (MyMPlayer1.Channel() != 0 || MyMPlayer1.MusicPlayMode() != pmStop)
+        return;
+    ResetPlayDisplay();
+    SetScrollText(IdleText());
+    Q_EMIT spectrumResetRequested();
+    Q_EMIT playButtonsChanged();
 }
 
 void TPlaybackController::ResetPlayDisplay() {
@@ -163,6 +178,48 @@ void TPlaybackController::SetRepeatType(TMusicRepeatType type) {
     Q_EMIT repeatTypeChanged(type);
 }
 
+void TPlaybackController::ReportTaskbarProgress(double position, double length) {
+    TaskbarProgressRun = true;
+    Q_EMIT taskbarProgressChanged(position, length);
+}
+
+void TPlaybackController::ClearTaskbarProgress() {
+    if (!TaskbarProgressRun)
+        return;
+    TaskbarProgressRun = false;
+    Q_EMIT taskbarProgressCleared();
+}
+
+bool TPlaybackController::GetFFTData(TFFTData& fft) const {
+    return MyMPlayer1.GetFFTData(fft);
+}
+
+QString TPlaybackController::StreamTitle() const {
+    return MyMPlayer1.GetURLTitle();
+}
+
+float TPlaybackController::PlayerMusicLength() const {
+    return MyMPlayer1.MusicLength();
+}
+
+TMusicPlayMode TPlaybackController::PlayMode() const {
+    return MyMPlayer1.MusicPlayMode();
+}
+
+TMusicExtType TPlaybackController::ExtType() const {
+    return MyMPlayer1.MusicExtType();
+}
+
+void TPlaybackController::StartDisplay() {
+    if (!Timer_Display.isActive())
+        Timer_Display.start();
+}
+
+void TPlaybackController::StartPictureAnimation() {
+    if (!Timer_PlayBG.isActive())
+        Timer_PlayBG.start();
+}
+
 void TPlaybackController::SetVolSync() {
     const bool off = m_env.SoundOff();
     Q_EMIT volumeSyncRequested(off, off ? 0 : int(std::lround(MyMPlayer1.MusicVolume() * 100)));
@@ -222,11 +279,9 @@ void TPlaybackController::MyMPlayer1PlayStart(QObject*, float AMusicLength) {
     Q_EMIT playButtonsChanged();
     FNowMusicPos = 0;
     Q_EMIT progressReset();
-    if (!Timer_Display.isActive())
-        Timer_Display.start();
+    StartDisplay();
     // With a cover the note timer stops itself at its first tick.
-    if (!Timer_PlayBG.isActive())
-        Timer_PlayBG.start();
+    StartPictureAnimation();
     Q_EMIT playStarted();
 }
 

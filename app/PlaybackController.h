@@ -80,19 +80,41 @@ public:
     void MyMPlayer1PlayPause(QObject* Sender);
     void MyMPlayer1PlayNewData(QObject* Sender, qint64 AMusicPos, double AMusicTime);
 
-    // State of the current track.
-    QString FScrollText;
-    float FMusicLength = 0;
-    double FNowMusicPos = 0;
-    bool FHaveImage = false;
-    QImage FPlayImage; // the current track's cover when FHaveImage
-    int selectedIndex = 0;
-    bool TaskbarProgressRun = false;
-    int SyncBarWidth = 0; // width of the main window's progress bar, set by that window
+    // State of the current track, read-only for everyone else.
+    QString ScrollText() const { return FScrollText; }
+    float MusicLength() const { return FMusicLength; }
+    double NowMusicPos() const { return FNowMusicPos; }
+    bool HaveImage() const { return FHaveImage; }
+    const QImage& PlayImage() const { return FPlayImage; }
+    // The "Index" number of the row last started.
+    int SelectedIndex() const { return selectedIndex; }
+    void SetSelectedIndex(int index) { selectedIndex = index; }
 
-    // The display timers (40 ms and 50 ms); the display refresh connects their ticks.
-    QTimer Timer_Display;
-    QTimer Timer_PlayBG;
+    // Intents of the display and the windows.
+    // The title back to the idle text (the display does this once playback has stopped).
+    void ResetToIdle() { SetScrollText(IdleText()); }
+    void SetIdleText(const QString& text) { SetScrollText(text); }
+    // The 40 ms display tick (spectrum, progress, time, title) and the 50 ms note tick.
+    void StartDisplay();
+    void StopDisplay() { Timer_Display.stop(); }
+    bool DisplayRunning() const { return Timer_Display.isActive(); }
+    void StartPictureAnimation();
+    void StopPictureAnimation() { Timer_PlayBG.stop(); }
+    bool PictureAnimationRunning() const { return Timer_PlayBG.isActive(); }
+    // Width of the main window's progress bar in pixels: Positon() maps onto it.
+    void SetProgressBarWidth(int width) { SyncBarWidth = width; }
+    int ProgressBarWidth() const { return SyncBarWidth; }
+    // The display's report of the playing position for the taskbar, and its clearing once the
+    // position is back at the start.
+    void ReportTaskbarProgress(double position, double length);
+    void ClearTaskbarProgress();
+    bool TaskbarProgressRunning() const { return TaskbarProgressRun; }
+    // What the display reads of the player.
+    bool GetFFTData(TFFTData& fft) const;
+    QString StreamTitle() const;
+    float PlayerMusicLength() const;
+    TMusicPlayMode PlayMode() const;
+    TMusicExtType ExtType() const;
 
     static QString IdleText();
 
@@ -120,16 +142,33 @@ Q_SIGNALS:
     void volumeSyncRequested(bool soundOff, int percent);
     void spectrumResetRequested();
     void taskbarProgressStateChanged(TTaskbarProgressState state);
+    void taskbarProgressChanged(double position, double length);
+    void taskbarProgressCleared();
+    // The display ticks.
+    void displayTick();
+    void pictureTick();
 
 private:
     void ResetPlayDisplay(); // picture black, labels hidden, times zero, progress at start
     void SetScrollText(const QString& text);
     void SetIdleIfNothingPlays();
+    void ShowStoppedIfNotOpened();
 
     TMyMPlayer& MyMPlayer1;
     TEnvSettings& m_env;
     Hooks m_hooks;
     TMusicInfo FMusicInfo;
+
+    QString FScrollText;
+    float FMusicLength = 0;
+    double FNowMusicPos = 0;
+    bool FHaveImage = false;
+    QImage FPlayImage; // the current track's cover when FHaveImage
+    int selectedIndex = 0;
+    bool TaskbarProgressRun = false;
+    int SyncBarWidth = 0;
+    QTimer Timer_Display; // 40 ms
+    QTimer Timer_PlayBG;  // 50 ms
 };
 
 // Where the volume controls go for a volume in percent (see SetVolSync): the mini

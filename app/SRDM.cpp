@@ -109,46 +109,9 @@ void TSRDM::connectPlayback() {
         *title = text;
         *seconds = GetMusicLength(path);
     });
-    connect(&p, &TPlaybackController::stayOnTopRequested, this, &TSRDM::applyPlayOnTop);
+    connect(&p, &TPlaybackController::stayOnTopRequested, &m_layout,
+            &TWindowLayout::ApplyPlayOnTop);
     connect(&p, &TPlaybackController::playListRefreshRequested, this, &TSRDM::refreshMusicListView);
-    connect(&p, &TPlaybackController::playStarted, this, &TSRDM::playStarted);
-    connect(&p, &TPlaybackController::playEnded, this, &TSRDM::playEnded);
-    connect(&p, &TPlaybackController::playStopped, this, &TSRDM::playStopped);
-    connect(&p, &TPlaybackController::playPaused, this, &TSRDM::playPaused);
-    connect(&p, &TPlaybackController::playPictureChanged, this, &TSRDM::playPictureChanged);
-    connect(&p, &TPlaybackController::streamInfoChanged, this, &TSRDM::streamInfoChanged);
-    connect(&p, &TPlaybackController::timeLabelsChanged, this, &TSRDM::timeLabelsChanged);
-    connect(&p, &TPlaybackController::progressReset, this, &TSRDM::progressReset);
-    connect(&p, &TPlaybackController::positionChanged, this, &TSRDM::positionChanged);
-    connect(&p, &TPlaybackController::scrollTextChanged, this, &TSRDM::scrollTextChanged);
-    connect(&p, &TPlaybackController::trayHintChanged, this, &TSRDM::trayHintChanged);
-    connect(&p, &TPlaybackController::playButtonsChanged, this, &TSRDM::playButtonsChanged);
-    connect(&p, &TPlaybackController::playTypeChanged, this, &TSRDM::playTypeChanged);
-    connect(&p, &TPlaybackController::repeatTypeChanged, this, &TSRDM::repeatTypeChanged);
-    connect(&p, &TPlaybackController::lyricsChanged, this, &TSRDM::lyricsChanged);
-    connect(&p, &TPlaybackController::lyricsCleared, this, &TSRDM::lyricsCleared);
-    connect(&p, &TPlaybackController::playListRepaintRequested, this,
-            &TSRDM::playListRepaintRequested);
-    connect(&p, &TPlaybackController::autoScrollRequested, this, &TSRDM::autoScrollRequested);
-    connect(&p, &TPlaybackController::volumeSyncRequested, this, &TSRDM::volumeSyncRequested);
-    connect(&p, &TPlaybackController::spectrumResetRequested, this, &TSRDM::spectrumResetRequested);
-    connect(&p, &TPlaybackController::taskbarProgressStateChanged, this,
-            &TSRDM::taskbarProgressStateChanged);
-}
-
-void TSRDM::applyPlayOnTop(bool onTop) {
-    // The program's windows, as the application window carries them on top.
-    QList<QWidget*> windows = m_skinnedWindows.values();
-    if (m_mainForm && !windows.contains(m_mainForm))
-        windows << m_mainForm;
-    for (QWidget* window : windows) {
-        if (!window)
-            continue;
-        const bool visible = window->isVisible();
-        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-        if (visible)
-            window->show();
-    }
 }
 
 void TSRDM::ShowFileInfo(const QString& AFilePath) {
@@ -157,14 +120,14 @@ void TSRDM::ShowFileInfo(const QString& AFilePath) {
                              DrawSkinData(frControl, image,
                                           QStringLiteral("SRSKIN_PLAY_BG_IMAGES"));
                          },
-                         m_mainForm);
+                         m_layout.MainForm());
     form.SetFileInfo(AFilePath);
 }
 
 void TSRDM::ConvertMusicFile(const QString& path) {
     if (!m_converter) {
         m_converter = std::make_unique<TMusicConverter>(
-            [this](const QString& text) { return _T(text); }, m_mainForm);
+            [this](const QString& text) { return _T(text); }, m_layout.MainForm());
         m_converter->SetShowMessage([this](QWidget* parent, const QString& text, bool error) {
             if (error)
                 QMessageBox::critical(parent, Title(), text);
@@ -204,12 +167,7 @@ void TSRDM::WriteFirstRunSettings(bool AReset) {
     if (AReset) {
         FNowInitApp = true;
         m_env.ReadEnvValue({});
-        for (auto [form, info] : {std::pair{frControl, &FMyFormInfos.MainForm},
-                                  {frEQ, &FMyFormInfos.EQForm},
-                                  {frPL, &FMyFormInfos.PlayListForm},
-                                  {frMini, &FMyFormInfos.MiniForm},
-                                  {frLyrics, &FMyFormInfos.LyRicForm}})
-            ReadFormInfoFromReg(form, *info);
+        m_layout.ReadFormInfos();
         FNowInitApp = false;
     }
 }
@@ -257,7 +215,7 @@ void TSRDM::DataModuleCreate() {
     };
     m_env.ReadEnvValue(hooks);
     // 6. Always on top is applied to the windows as they appear (applyAlwaysOnTop).
-    connect(&m_env, &TEnvSettings::alwaysOnTopChanged, this, [this] { applyAlwaysOnTop(); });
+    connect(&m_env, &TEnvSettings::alwaysOnTopChanged, &m_layout, &TWindowLayout::ApplyAlwaysOnTop);
     connect(&m_env, &TEnvSettings::runWinLoginChanged, this, [](bool on) {
         if (on)
             AutostartEntry::write(QCoreApplication::applicationFilePath());
@@ -265,7 +223,7 @@ void TSRDM::DataModuleCreate() {
             AutostartEntry::remove();
     });
     // 7. The idle title.
-    m_playback.FScrollText = _T(N_("소라비"));
+    m_playback.SetIdleText(_T(N_("소라비")));
     // 8. The equalizer presets; the stored preset reaches the player before any track.
     m_eq.LoadEQList(GetDataFolder(dfEQ) + QStringLiteral("EQ.XML"),
                     [this](const QString& text) { return _T(text); });
@@ -277,11 +235,7 @@ void TSRDM::DataModuleCreate() {
     FSkinLoader.setLanguage(Language(), &error);
     FSkinLoader.OpenPackageOrBuiltIn(m_programFolder + QStringLiteral("/Skins/SRSkin_No1.dll"));
     // 10. Window geometry.
-    ReadFormInfoFromReg(frControl, FMyFormInfos.MainForm);
-    ReadFormInfoFromReg(frEQ, FMyFormInfos.EQForm);
-    ReadFormInfoFromReg(frPL, FMyFormInfos.PlayListForm);
-    ReadFormInfoFromReg(frMini, FMyFormInfos.MiniForm);
-    ReadFormInfoFromReg(frLyrics, FMyFormInfos.LyRicForm);
+    m_layout.ReadFormInfos();
     // 12. The languages offered by the menus.
     FLangList = GetListOfLanguages();
 }
@@ -308,7 +262,7 @@ bool TSRDM::DrawSkinData(TSRFormRecord form, TSkinImage* image, const QString& n
 }
 
 bool TSRDM::LoadSkins(TSRFormRecord form) {
-    QWidget* window = m_skinnedWindows.value(form);
+    QWidget* window = m_layout.Window(form);
     if (!window)
         return false;
     QString error;
@@ -325,76 +279,29 @@ QString TSRDM::GetSkinInfo(const QString& attribute) {
     return value;
 }
 
-void TSRDM::RegisterSkinnedWindow(TSRFormRecord form, QWidget* window) {
-    if (window)
-        m_skinnedWindows.insert(form, window);
-    else
-        m_skinnedWindows.remove(form);
-}
-
 void TSRDM::ShowOptionForm(TSRFormRecord form) {
     switch (form) {
     case frPL:
     case frEQ:
     case frLyrics:
     case frEnv:
-        if (QWidget* window = SkinnedWindow(form)) {
-            if (window->isVisible())
-                window->close();
-            else
-                window->show();
-        }
+        m_layout.Toggle(form);
         return;
     case frMini:
+        m_layout.SwitchToMini();
+        break;
     case frControl:
+        m_layout.SwitchToBasic();
         break;
     case frAlphaLyrics:
-        QMessageBox::information(m_mainForm, Title(), _T(N_("서비스 준비 중 입니다.")));
+        QMessageBox::information(m_layout.MainForm(), Title(), _T(N_("서비스 준비 중 입니다.")));
         return;
     case frNone:
         return;
     }
-    QWidget* mini = SkinnedWindow(frMini);
-    if (!mini || !m_mainForm)
-        return;
-    if (form == frMini) {
-        mini->setGeometry(m_mainForm->x(), m_mainForm->y(), m_mainForm->width(), mini->height());
-        m_mainForm->hide();
-        mini->show();
-        if (m_env.MinMode()) {
-            auto closeNoted = [this](TSRFormRecord record) {
-                QWidget* window = SkinnedWindow(record);
-                const bool open = window && window->isVisible();
-                if (open)
-                    window->close();
-                return open;
-            };
-            const bool eq = closeNoted(frEQ);
-            const bool pl = closeNoted(frPL);
-            closeNoted(frLyrics);
-            FMyFormInfos.EQForm.Visible = eq;
-            FMyFormInfos.PlayListForm.Visible = pl;
-        }
-        mini->raise();
-        mini->activateWindow();
-        m_env.SetControlMode(cmMini);
-    } else {
-        m_mainForm->setWindowOpacity(1.0);
-        m_mainForm->setGeometry(mini->x(), mini->y(), mini->width(), m_mainForm->height());
-        mini->hide();
-        m_mainForm->show();
-        for (auto [record, visible] : {std::pair{frEQ, FMyFormInfos.EQForm.Visible},
-                                       std::pair{frPL, FMyFormInfos.PlayListForm.Visible}})
-            if (QWidget* window = SkinnedWindow(record); window && visible)
-                window->show();
-        m_mainForm->raise();
-        m_mainForm->activateWindow();
-        m_env.SetControlMode(cmBasic);
-    }
     // The play button of the window now in use, and the display on it.
-    Q_EMIT playButtonsChanged();
-    if (!m_playback.Timer_Display.isActive())
-        m_playback.Timer_Display.start();
+    Q_EMIT m_playback.playButtonsChanged();
+    m_playback.StartDisplay();
 }
 
 void TSRDM::ShowURLForm(TURLOpenMode mode) {
@@ -416,56 +323,19 @@ void TSRDM::ChangeSkinType(int type) {
     Q_EMIT skinChanged(type);
 }
 
-void TSRDM::applyAlwaysOnTop() {
-    if (!m_mainForm)
-        return;
-    const bool visible = m_mainForm->isVisible();
-    m_mainForm->setWindowFlag(Qt::WindowStaysOnTopHint, m_env.AlwaysOnTop());
-    if (visible)
-        m_mainForm->show();
-}
-
 void TSRDM::FormInit() {
     FNowInitApp = true;
     // What the first argument asks for: a folder, a file, the hand-off list or the saved list.
     StartModes::RunStartMode(*this);
-    if (m_mainForm) {
-        const TMyFormInfo& main = FMyFormInfos.MainForm;
-        m_mainForm->setGeometry(main.Left, main.Top, main.Width, main.Height);
-        applyAlwaysOnTop();
+    if (m_layout.MainForm()) {
+        m_layout.PlaceMainForm();
+        m_layout.ApplyAlwaysOnTop();
     }
     // The windows that were open at the last exit.
-    if (QWidget* eq = SkinnedWindow(frEQ); eq && FMyFormInfos.EQForm.Visible)
+    if (QWidget* eq = m_layout.Window(frEQ); eq && m_layout.FormInfos().EQForm.Visible)
         eq->show();
     FNowInitApp = false;
-    m_playback.Timer_Display.start();
-}
-
-void TSRDM::ChangeFormSize(TSRFormRecord form, const TRectLTRB& rect) {
-    TMyFormInfo* info = nullptr;
-    switch (form) {
-    case frControl:
-        info = &FMyFormInfos.MainForm;
-        break;
-    case frPL:
-        info = &FMyFormInfos.PlayListForm;
-        break;
-    case frEQ:
-        info = &FMyFormInfos.EQForm;
-        break;
-    case frMini:
-        info = &FMyFormInfos.MiniForm;
-        break;
-    case frLyrics:
-        info = &FMyFormInfos.LyRicForm;
-        break;
-    default:
-        return;
-    }
-    info->Left = rect.Left;
-    info->Top = rect.Top;
-    info->Width = rect.Right;
-    info->Height = rect.Bottom;
+    m_playback.StartDisplay();
 }
 
 void TSRDM::HandleCopyData(const QString& text) {
@@ -478,18 +348,12 @@ void TSRDM::HandleShellCommand(const QString& text) {
 }
 
 void TSRDM::RestoreMainForm() {
-    if (!m_mainForm)
-        return;
-    if (m_mainForm->isMinimized())
-        m_mainForm->showNormal();
-    m_mainForm->show();
-    m_mainForm->raise();
-    m_mainForm->activateWindow();
+    m_layout.RestoreMainForm();
 }
 
 void TSRDM::CreateTaskBar() {
     FTaskbarList.reset();
-    m_playback.TaskbarProgressRun = false;
+    m_playback.ClearTaskbarProgress();
     FTaskbarList = TLauncherEntry::Create(QStringLiteral("application://sorabi.desktop"),
                                           DesktopSessionBus(), m_commands);
 }
@@ -505,19 +369,9 @@ void TSRDM::DataModuleDestroy() {
     if (m_destroyed)
         return;
     m_destroyed = true;
-    if (m_mainForm) {
-        const QRect frame = m_mainForm->geometry();
-        m_env.WriteSizeToReg(RegKeys::MainControl,
-                             {frame.left(), frame.top(), frame.width(), frame.height()});
-        m_env.WriteVisibleToReg(RegKeys::MainControl, m_mainForm->isVisible());
-    }
-    if (QWidget* eq = SkinnedWindow(frEQ)) {
-        const QRect frame = eq->geometry();
-        m_env.WriteSizeToReg(RegKeys::EQControl,
-                             {frame.left(), frame.top(), frame.width(), frame.height()});
-        // Its own flag: by now the quit has closed every window.
-        m_env.WriteVisibleToReg(RegKeys::EQControl, FMyFormInfos.EQForm.Visible);
-    }
+    m_layout.WriteAtExit();
+    m_playback.StopDisplay();
+    m_playback.StopPictureAnimation();
     if (MyMPlayer1.BassReady())
         SavePlayListAtExit();
     m_env.WriteControlShowMode(m_env.ControlShowMode());

@@ -2,7 +2,6 @@
 
 #include "app/AppTypes.h"
 #include "app/DataModuleCommands.h"
-#include "app/DisplayRefresh.h"
 #include "app/EQControl.h"
 #include "app/EnvSettings.h"
 #include "app/PlaybackController.h"
@@ -14,13 +13,13 @@
 #include "services/Translator.h"
 #include "skin/FormRecord.h"
 #include "skin/SkinLoader.h"
+#include "windows/WindowLayout.h"
 
 #include <QObject>
 #include <QStringList>
 #include <memory>
 
 class QWidget;
-class TSRMainForm;
 class TSkinImage;
 class TMusicConverter;
 class TLauncherEntry;
@@ -50,15 +49,6 @@ public:
     // The shutdown writes; safe to call more than once.
     void DataModuleDestroy();
 
-    // The player component; only the data module talks to it.
-    TMyMPlayer MyMPlayer1;
-
-private:
-    // Right after the player: selectedIndex below refers into it. It only keeps a reference to
-    // the settings while they are constructed.
-    TPlaybackController m_playback{MyMPlayer1, m_env};
-
-public:
     // The stream volume: a write is ignored while the program starts; otherwise the player
     // takes the value as given and the store keeps it clamped to 0..1.
     float Volume() const { return MyMPlayer1.MusicVolume(); }
@@ -70,8 +60,7 @@ public:
     bool SoundOff() const { return m_env.SoundOff(); }
     void SetSoundOff(bool value) { m_env.SetSoundOff(value); }
     void SetVolSync() { m_playback.SetVolSync(); }
-    // The main window's volume-thumb place saved when muting (not stored; 0: full volume).
-    int PrevVolPos_Basic = 0;
+    bool BassReady() const { return MyMPlayer1.BassReady(); }
     // The title of message boxes: the translated product name.
     QString Title() const { return _T(QStringLiteral("소라비")); }
     // "MP3 -> WAV": asks for a target and converts with a progress window.
@@ -88,6 +77,7 @@ public:
     // With one store the rows are the player's list: false only forgets the current entry.
     void ClearMusicFileFromList(bool AClearListView = true);
     int GetMusicPlayListCount() const { return MyMPlayer1.GetMusicPlayListCount(); }
+    QString GetMusicPlayListFile(int AIndex) const { return MyMPlayer1.GetMusicPlayListFile(AIndex); }
     int GetMusicPlayIndex() const { return MyMPlayer1.MusicPlayIndex(); }
     void SetMusicPlayIndex(int AIndex) { MyMPlayer1.SetMusicPlayIndex(AIndex); }
     QString GetNowPlayFile() const { return MyMPlayer1.MusicFile(); }
@@ -103,10 +93,7 @@ public:
     // "PlayList.SRl": reloaded at start, written at exit by "SavePlayListRecord".
     void ReloadSavedPlayList();
     void SavePlayListAtExit();
-    // The "Index" number of the row last started.
-    int& selectedIndex = m_playback.selectedIndex;
-
-    // Playback: thin forwards to the controller, whose signals this module passes on.
+    // Playback: the controller owns its state and signals; windows connect to it directly.
     TPlaybackController& Playback() { return m_playback; }
     void Play() { m_playback.Play(); }
     void Pause(bool Action) { m_playback.Pause(Action); }
@@ -118,7 +105,8 @@ public:
     // Plays entry AIndex (0 when negative); on an empty list asks for files instead.
     void PlayIndex(int AIndex) { m_playback.PlayIndex(AIndex); }
     void RePlay() { m_playback.RePlay(); }
-    // Seeks to a pixel offset of the main window's progress bar (Playback().SyncBarWidth).
+    // Seeks to a pixel offset of the main window's progress bar (its width: the controller's
+    // ProgressBarWidth).
     bool Positon(int AValue) { return m_playback.Positon(AValue); }
     void NowPlayPosChange(int Value) { m_playback.NowPlayPosChange(Value); }
     // The seek steps of the "back"/"forward" commands and of Ctrl+Left/Right, in seconds.
@@ -131,8 +119,13 @@ public:
     // The caption of repeat-one, shared by the menus and the repeat buttons' hints.
     static QString RepeatOneCaption() { return N_("한곡 반복"); }
     TMusicPlayMode GetMusicPlayMode() const { return MyMPlayer1.MusicPlayMode(); }
+    TMusicPlayType GetMusicPlayType() const { return MyMPlayer1.MusicPlayType(); }
+    TMusicRepeatType GetMusicRepeatType() const { return MyMPlayer1.MusicRepeatType(); }
     float GetMusicPosition() const { return MyMPlayer1.MusicPosition(); } // milliseconds
     TMusicExtType GetNowPlayExtType() const { return MyMPlayer1.MusicExtType(); }
+    TMusicSoundEffect GetMusicSoundEffect() const { return MyMPlayer1.MusicSoundEffet(); }
+    // The sound output in use ("pulse", "alsa" or "null").
+    QString OutputName() { return MyMPlayer1.Engine().OutputName(); }
     bool GetMusicTitle(const QString& AFileName, QString& ATitleName) const {
         return m_playback.GetMusicTitle(AFileName, ATitleName);
     }
@@ -160,12 +153,11 @@ public:
     void RetranslateComponent(QObject* root) const;
     TTranslator& Translator() { return m_translator; }
 
-    // Window geometry.
-    TMyFormInfos& MyFormInfos() { return FMyFormInfos; }
+    // Window geometry and which windows show: the window layout.
+    TWindowLayout& Layout() { return m_layout; }
     void ReadFormInfoFromReg(TSRFormRecord form, TMyFormInfo& info) {
         m_env.ReadFormInfoFromReg(form, info);
     }
-    void ChangeFormSize(TSRFormRecord form, const TRectLTRB& rect);
 
     // Skins: the package beside the program, the images of the windows and the skin type.
     QString SkinDataFileName() const { return FSkinLoader.SkinDataFileName(); }
@@ -183,8 +175,6 @@ public:
     void SetSkinStateProvider(std::function<TSkinState()> provider) {
         m_skinState = std::move(provider);
     }
-    void RegisterSkinnedWindow(TSRFormRecord form, QWidget* window);
-    QWidget* SkinnedWindow(TSRFormRecord form) const { return m_skinnedWindows.value(form); }
     // Opens, toggles or switches to a window: the playlist, equalizer, lyrics and options
     // windows show when hidden and close when shown; frMini and frControl switch the control
     // mode. A window that does not exist yet is not opened.
@@ -194,13 +184,6 @@ public:
     void SetURLFormHandler(std::function<void(TURLOpenMode)> handler) {
         m_urlForm = std::move(handler);
     }
-    // The two display ticks.
-    TDisplayRefresh& DisplayRefresh() { return m_displayRefresh; }
-
-    // Windows register here as they are created.
-    void SetMainForm(QWidget* form) { m_mainForm = form; }
-    QWidget* MainForm() const { return m_mainForm; }
-
     // What reaches the running player from a second start, and shell commands.
     void HandleCopyData(const QString& text);
     void HandleShellCommand(const QString& text);
@@ -219,63 +202,36 @@ public:
     TInitMode InitMode() const { return FInitMode; }
     QString ParamStr() const { return FParamStr; }
     bool NowInitApp() const { return FNowInitApp; }
-    QString ScrollText() const { return m_playback.FScrollText; }
     QString ProgramFolder() const { return m_programFolder; }
     const QStringList& MusicExtList() const { return FMusicExtList; }
 
 Q_SIGNALS:
     void copyDataHandled(const QString& text);
-
-Q_SIGNALS:
     void skinChanged(int skinType);
     // The playlist view should recount and rescale its scroll bar.
     void refreshMusicListView(bool AInitScroll);
 
-    // Playback, for the main, mini, playlist and lyrics windows (see TPlaybackController).
-    void playStarted();
-    void playEnded();
-    void playStopped();
-    void playPaused(bool paused);
-    void playPictureChanged(TPlayPicture picture, const QImage& cover);
-    void streamInfoChanged(const TStreamInfo& info);
-    void timeLabelsChanged(const QString& musicTime, const QString& playTime);
-    void progressReset();
-    void positionChanged(double seconds);
-    void scrollTextChanged(const QString& text);
-    void trayHintChanged(const QString& hint);
-    void playButtonsChanged();
-    void playTypeChanged(TMusicPlayType type);
-    void repeatTypeChanged(TMusicRepeatType type);
-    void lyricsChanged(const QString& lyrics);
-    void lyricsCleared();
-    void playListRepaintRequested();
-    void autoScrollRequested(const QString& direction);
-    void volumeSyncRequested(bool soundOff, int percent);
-    void spectrumResetRequested();
-    void taskbarProgressStateChanged(TTaskbarProgressState state);
-
 private:
     void ChangeSkinType(int type);
     void reportSkinError(const QString& error) const;
-    void applyAlwaysOnTop();
     void applyStartupLanguage(const QString& stored);
     void connectPlayerSettings();
     void connectPlayback();
-    void applyPlayOnTop(bool onTop);
 
     Options m_options;
+    // The player component; only the data module and the controller talk to it.
+    TMyMPlayer MyMPlayer1;
+    // It only keeps a reference to the settings while they are constructed.
+    TPlaybackController m_playback{MyMPlayer1, m_env};
     QString m_programFolder;
     TSettingsStore m_store;
     TEnvSettings m_env;
     TEQControl m_eq{MyMPlayer1, m_env};
     TTranslator m_translator;
     QStringList FLangList;
-    TMyFormInfos FMyFormInfos;
     QStringList FMusicExtList;
-    QWidget* m_mainForm = nullptr;
     std::unique_ptr<TMusicConverter> m_converter;
     TSkinLoader FSkinLoader;
-    QHash<int, QWidget*> m_skinnedWindows;
     std::function<TSkinState()> m_skinState;
     TPlaylistModel m_playList;
     TPlaylistEditor m_playListEditor{m_playList, {}};
@@ -286,7 +242,7 @@ private:
     QString FParamStr;
     bool m_destroyed = false;
     std::function<void(TURLOpenMode)> m_urlForm;
-    TDisplayRefresh m_displayRefresh{*this};
+    TWindowLayout m_layout{m_env};
     TDataModuleCommands m_commands{*this};
     // Last, so they go first: both watch the parts above.
     std::unique_ptr<TLauncherEntry> FTaskbarList;

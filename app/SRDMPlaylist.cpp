@@ -65,7 +65,7 @@ bool TSRDM::ReorderMusicList(const QList<int>& AOrder) {
     if (!m_playList.ApplyOrder(AOrder))
         return false;
     ClearMusicFileFromList(false);
-    const int row = m_playList.LastRowWithIndexNumber(selectedIndex);
+    const int row = m_playList.LastRowWithIndexNumber(m_playback.SelectedIndex());
     if (row >= 0)
         MyMPlayer1.SetMusicPlayIndex(row);
     return true;
@@ -77,7 +77,7 @@ bool TSRDM::AddSelMusicFile(const QString& TitleName, bool ClearList) {
         QStringLiteral("MOD"), QStringLiteral("APE"), QStringLiteral("CDA"),
         QStringLiteral("SRL"), QStringLiteral("M3U"), QStringLiteral("PLS"),
         QStringLiteral("S3M"), QStringLiteral("OGG"), QStringLiteral("WMA")};
-    QFileDialog dialog(m_mainForm);
+    QFileDialog dialog(m_layout.MainForm());
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -103,7 +103,7 @@ bool TSRDM::AddSelMusicFile(const QString& TitleName, bool ClearList) {
 }
 
 bool TSRDM::AddDirMusicFile(bool ClearList, bool NowPlay) {
-    QFileDialog dialog(m_mainForm, _T(N_("폴더 찾아보기")), QDir::homePath());
+    QFileDialog dialog(m_layout.MainForm(), _T(N_("폴더 찾아보기")), QDir::homePath());
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -118,7 +118,7 @@ bool TSRDM::AddDirMusicFile(bool ClearList, bool NowPlay) {
 }
 
 void TSRDM::OpenPlayListFile() {
-    QFileDialog dialog(m_mainForm, m_openDialogTitle);
+    QFileDialog dialog(m_layout.MainForm(), m_openDialogTitle);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("SRL"));
     dialog.setNameFilters({listFilter("Sorabi List File", QStringLiteral("SRL")),
@@ -129,12 +129,12 @@ void TSRDM::OpenPlayListFile() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     if (!m_playListEditor.AddLinesOfFile(dialog.selectedFiles().constFirst()))
-        QMessageBox::warning(m_mainForm, Title(), _T(N_("재생 목록 파일을 읽을 수 없습니다.")));
+        QMessageBox::warning(m_layout.MainForm(), Title(), _T(N_("재생 목록 파일을 읽을 수 없습니다.")));
     Q_EMIT refreshMusicListView(false);
 }
 
 void TSRDM::SavePlayListFile() {
-    QFileDialog dialog(m_mainForm, _T(N_("소라비 - 저장하기")));
+    QFileDialog dialog(m_layout.MainForm(), _T(N_("소라비 - 저장하기")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     const QStringList filters = {listFilter("Sorabi List File", QStringLiteral("SRL")),
                                  listFilter("PLS List File", QStringLiteral("PLS")),
@@ -165,7 +165,7 @@ void TSRDM::SavePlayListFile() {
         saved = MyMPlayer1.SavePlayList(target);
     }
     if (!saved)
-        QMessageBox::warning(m_mainForm, Title(), _T(N_("재생 목록을 저장하지 못했습니다.")));
+        QMessageBox::warning(m_layout.MainForm(), Title(), _T(N_("재생 목록을 저장하지 못했습니다.")));
 }
 
 void TSRDM::ReloadSavedPlayList() {

@@ -11,6 +11,7 @@
 #include "services/TextMark.h"
 #include "windows/AppIcon.h"
 #include "windows/SREQForm.h"
+#include "windows/DisplayRefresh.h"
 #include "windows/SRMainForm.h"
 #include "windows/SRPlayListForm.h"
 
@@ -187,7 +188,7 @@ int RunSorabi(int argc, char** argv) {
                       dm._T(N_("스킨 파일을 사용할 수 없어 기본 스킨을 사용합니다.")) +
                           QLatin1Char('\n') + refused);
     // The one box the start-up waits for, as the player always did.
-    if (!dm.MyMPlayer1.BassReady())
+    if (!dm.BassReady())
         QMessageBox::critical(
             nullptr, QStringLiteral("Sorabi"),
             dm._T(N_("사용 가능한 오디오 장치가 없거나 오디오 장치가 응답하지 않습니다..")) +
@@ -200,13 +201,14 @@ int RunSorabi(int argc, char** argv) {
     // Owned by the main window, so it stays above it; it puts the stored equalizer state into
     // its sliders and the player now, shown or not.
     TSREQForm eqForm(dm, &mainForm);
+    TDisplayRefresh display(dm);
     // Taskbar progress and the media-player interface, when the session has a bus.
     dm.CreateTaskBar();
     dm.CreateMpris();
     // The playlist window, hidden, owned by the main window; shown at start as it was left.
     auto* playList = new TSRPlayListForm(dm, &mainForm);
     QObject::connect(&mainForm, &TSRMainForm::firstShown, playList, [&dm, playList] {
-        if (dm.MyFormInfos().PlayListForm.Visible && dm.Env().ControlShowMode() != cmMini)
+        if (dm.Layout().FormInfos().PlayListForm.Visible && dm.Env().ControlShowMode() != cmMini)
             playList->show();
     });
     QObject::connect(&handOff, &THandOffServer::copyDataReceived, &dm, &TSRDM::HandleCopyData);
@@ -219,7 +221,6 @@ int RunSorabi(int argc, char** argv) {
 
     mainForm.show();
     const int status = app.exec();
-    playList->SaveFormInfo();
     dm.DataModuleDestroy();
     return status;
 }

@@ -104,12 +104,16 @@ void TMyMPlayer::Next() {
     if (FMusicPlayList->EntryCount() == 0)
         return;
     FMusicPlayIndex = NextIndex(true);
-    OpenAndPlay(FMusicPlayList->EntryAt(FMusicPlayIndex));
+    // A file that does not open leaves nothing playing (an address answers later).
+    if (!OpenAndPlay(FMusicPlayList->EntryAt(FMusicPlayIndex)) && FMusicPlayMode >= pmPlay)
+        FMusicPlayMode = pmStop;
 }
 
 void TMyMPlayer::Prev() {
     if (FMusicPlayList->EntryCount() == 0)
         return;
     FMusicPlayIndex = NextIndex(false);
-    OpenAndPlay(FMusicPlayList->EntryAt(FMusicPlayIndex));
+    // A file that does not open leaves nothing playing (an address answers later).
+    if (!OpenAndPlay(FMusicPlayList->EntryAt(FMusicPlayIndex)) && FMusicPlayMode >= pmPlay)
+        FMusicPlayMode = pmStop;
 }

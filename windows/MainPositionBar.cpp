@@ -45,6 +45,10 @@ bool TMainPositionBar::seekable() const {
     return (mode == pmPlay || mode == pmResume) && m_dm.GetNowPlayExtType() != etUrl;
 }
 
+int TMainPositionBar::TrackWidth() const {
+    return m_parts.bottom->width();
+}
+
 int TMainPositionBar::Range() const {
     return m_parts.bottom->width() - m_parts.thumb->width();
 }

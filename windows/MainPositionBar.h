@@ -27,6 +27,8 @@ public:
     void Reset();
     // The fill can reach this many pixels (track width minus thumb width).
     int Range() const;
+    // The track's width: the seek offsets of the data module are pixels of it.
+    int TrackWidth() const;
     // Seeks to window x if something seekable plays; ends tracking.
     void SeekAt(int windowX);
 

@@ -95,10 +95,10 @@ void TMainVolumeBar::Softer() {
 void TMainVolumeBar::SoundSetMouseDown() {
     if (m_dm.SoundOff()) {
         // The saved place is kept in design coordinates so a resize in between still fits.
-        const int saved = m_dm.PrevVolPos_Basic;
+        const int saved = PrevVolPos_Basic;
         SetVolumeThumb(saved == 0 ? 0 : saved + widthDelta(), true, true);
     } else {
-        m_dm.PrevVolPos_Basic = m_parts.thumb->x() - widthDelta();
+        PrevVolPos_Basic = m_parts.thumb->x() - widthDelta();
         SetVolumeThumb(trackLeft(), true, false);
     }
 }

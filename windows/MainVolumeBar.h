@@ -36,6 +36,8 @@ public:
     void ApplyVolSync(bool soundOff, int percent);
 
     bool FVolNowTracking = false;
+    // The thumb's place saved when muting (0: full volume).
+    int PrevVolPos_Basic = 0;
 
 Q_SIGNALS:
     void message(const QString& text);

@@ -33,7 +33,7 @@ TSREQForm::TSREQForm(TSRDM& dm, QWidget* parent) : QWidget(parent), m_dm(dm) {
     m_addForm = new TAddEQForm(m_dm, this);
     m_dm.TranslateComponent(this);
     connectControls();
-    m_dm.RegisterSkinnedWindow(frEQ, this);
+    m_dm.Layout().Register(frEQ, this);
     m_dm.LoadSkins(frEQ);
     MakeRoundForm(width(), height(), this);
     FormCreate();
@@ -48,7 +48,8 @@ TSREQForm::TSREQForm(TSRDM& dm, QWidget* parent) : QWidget(parent), m_dm(dm) {
 }
 
 TSREQForm::~TSREQForm() {
-    m_dm.RegisterSkinnedWindow(frEQ, nullptr);
+    if (m_dm.Layout().Window(frEQ) == this)
+        m_dm.Layout().Register(frEQ, nullptr);
 }
 
 void TSREQForm::createControls() {
@@ -167,10 +168,10 @@ void TSREQForm::connectBackground() {
 
 void TSREQForm::setVisible(bool visible) {
     if (visible && !isVisible()) {
-        TMyFormInfo& info = m_dm.MyFormInfos().EQForm;
+        TMyFormInfo& info = m_dm.Layout().FormInfos().EQForm;
         if (m_attached) {
-            if (const QWidget* main = m_dm.MainForm())
-                m_dm.ChangeFormSize(
+            if (const QWidget* main = m_dm.Layout().MainForm())
+                m_dm.Layout().ChangeFormSize(
                     frEQ, {main->x() + m_offset.x(), main->y() + m_offset.y(), width(), height()});
         }
         // The size is fixed: only the place comes from the record.
@@ -181,16 +182,16 @@ void TSREQForm::setVisible(bool visible) {
 }
 
 void TSREQForm::closeEvent(QCloseEvent* event) {
-    const QWidget* main = m_dm.MainForm();
+    const QWidget* main = m_dm.Layout().MainForm();
     const int dx = main ? x() - main->x() : 0;
     const int dy = main ? y() - main->y() : 0;
     m_attached = main && qAbs(dx) <= width() && qAbs(dy) <= height();
     if (m_attached)
         m_offset = QPoint(dx, dy);
     else
-        m_dm.ChangeFormSize(frEQ, {x(), y(), width(), height()});
+        m_dm.Layout().ChangeFormSize(frEQ, {x(), y(), width(), height()});
     if (!m_quitting)
-        m_dm.MyFormInfos().EQForm.Visible = false;
+        m_dm.Layout().FormInfos().EQForm.Visible = false;
     QWidget::closeEvent(event);
 }
 

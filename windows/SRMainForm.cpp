@@ -11,7 +11,9 @@
 #include "skin/SkinLayout.h"
 #include "windows/MainPositionBar.h"
 #include "windows/MainVolumeBar.h"
+#include "windows/ScrollTitle.h"
 #include "windows/Spectrum.h"
+#include "windows/WindowLayout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,6 +27,7 @@
 #include <QShowEvent>
 #include <QUrl>
 #include <QWheelEvent>
+#include <cmath>
 
 namespace {
 
@@ -148,14 +151,13 @@ TSRMainForm::TSRMainForm(TSRDM& dm, QWidget* parent) : QWidget(parent), m_dm(dm)
     Timer_Msg.setInterval(500);
     connect(&Timer_Msg, &QTimer::timeout, this, &TSRMainForm::Timer_MsgTimer);
 
-    m_dm.RegisterSkinnedWindow(frControl, this);
-    m_dm.SetMainForm(this);
+    m_dm.Layout().Register(frControl, this);
     m_dm.LoadSkins(frControl);
     for (QLabel* label : std::as_const(m_labels))
         fitLabel(label);
     m_volume->FVolNowTracking = false;
     m_volume->PlaceFromSettings();
-    m_dm.Playback().SyncBarWidth = Control(QStringLiteral("Image_Sync_Bottom"))->width();
+    m_dm.Playback().SetProgressBarWidth(m_position->TrackWidth());
     MakeRoundForm(width(), height(), this);
     Image_PlayMouseLeave();
     Image_PlayTypeMouseLeave();
@@ -164,9 +166,8 @@ TSRMainForm::TSRMainForm(TSRDM& dm, QWidget* parent) : QWidget(parent), m_dm(dm)
 }
 
 TSRMainForm::~TSRMainForm() {
-    if (m_dm.MainForm() == this)
-        m_dm.SetMainForm(nullptr);
-    m_dm.RegisterSkinnedWindow(frControl, nullptr);
+    if (m_dm.Layout().MainForm() == this)
+        m_dm.Layout().Register(frControl, nullptr);
 }
 
 void TSRMainForm::createControls() {
@@ -324,41 +325,87 @@ void TSRMainForm::resizeEvent(QResizeEvent* event) {
         follow(m_labels.value(QLatin1String(name)), scRight);
     follow(PB_Spectrum, scRight);
     follow(Control(QStringLiteral("Image_ScrollTitle")), scWiden);
-    m_dm.Playback().SyncBarWidth = Control(QStringLiteral("Image_Sync_Bottom"))->width();
+    m_dm.Playback().SetProgressBarWidth(m_position->TrackWidth());
 }
 
 void TSRMainForm::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the program; the mini window goes with it.
-    if (QWidget* mini = m_dm.SkinnedWindow(frMini))
-        mini->hide();
     QWidget::closeEvent(event);
-    if (event->isAccepted() && m_shownOnce)
-        QCoreApplication::quit();
+    if (!event->isAccepted() || !m_shownOnce)
+        return;
+    m_dm.Layout().NoteScreenAtQuit();
+    if (QWidget* mini = m_dm.Layout().Window(frMini))
+        mini->hide();
+    QCoreApplication::quit();
+}
+
+void TSRMainForm::setTimeLabel(const char* name, const QString& text) {
+    if (QLabel* label = m_labels.value(QLatin1String(name)); label && label->text() != text) {
+        label->setText(text);
+        fitLabel(label);
+    }
 }
 
 void TSRMainForm::connectPlayback() {
-    connect(&m_dm, &TSRDM::playPictureChanged, this, &TSRMainForm::SetPlayPicture);
-    connect(&m_dm, &TSRDM::streamInfoChanged, this, &TSRMainForm::SetStreamInfo);
-    connect(&m_dm, &TSRDM::timeLabelsChanged, this,
+    TPlaybackController& p = m_dm.Playback();
+    connect(&p, &TPlaybackController::playPictureChanged, this, &TSRMainForm::SetPlayPicture);
+    connect(&p, &TPlaybackController::streamInfoChanged, this, &TSRMainForm::SetStreamInfo);
+    connect(&p, &TPlaybackController::timeLabelsChanged, this,
             [this](const QString& musicTime, const QString& playTime) {
-                m_labels.value(QStringLiteral("lbl_MusicTime"))->setText(musicTime);
-                m_labels.value(QStringLiteral("lbl_PlayTime"))->setText(playTime);
-                fitLabel(m_labels.value(QStringLiteral("lbl_MusicTime")));
-                fitLabel(m_labels.value(QStringLiteral("lbl_PlayTime")));
+                setTimeLabel("lbl_MusicTime", musicTime);
+                setTimeLabel("lbl_PlayTime", playTime);
             });
-    connect(&m_dm, &TSRDM::progressReset, this, [this] { m_position->Reset(); });
-    connect(&m_dm, &TSRDM::playButtonsChanged, this, &TSRMainForm::Image_PlayMouseLeave);
-    connect(&m_dm, &TSRDM::playPaused, this, &TSRMainForm::Image_PlayMouseLeave);
-    connect(&m_dm, &TSRDM::playTypeChanged, this, &TSRMainForm::Image_PlayTypeMouseLeave);
-    connect(&m_dm, &TSRDM::repeatTypeChanged, this, &TSRMainForm::Image_RepeatTypeMouseLeave);
-    connect(&m_dm, &TSRDM::volumeSyncRequested, m_volume, &TMainVolumeBar::ApplyVolSync);
+    connect(&p, &TPlaybackController::progressReset, this, [this] { m_position->Reset(); });
+    for (auto signal : {&TPlaybackController::playButtonsChanged,
+                        &TPlaybackController::playStopped, &TPlaybackController::playEnded})
+        connect(&p, signal, this, &TSRMainForm::Image_PlayMouseLeave);
+    connect(&p, &TPlaybackController::playPaused, this, &TSRMainForm::Image_PlayMouseLeave);
+    connect(&p, &TPlaybackController::playTypeChanged, this,
+            &TSRMainForm::Image_PlayTypeMouseLeave);
+    connect(&p, &TPlaybackController::repeatTypeChanged, this,
+            &TSRMainForm::Image_RepeatTypeMouseLeave);
+    connect(&p, &TPlaybackController::volumeSyncRequested, m_volume,
+            &TMainVolumeBar::ApplyVolSync);
     connect(&m_dm, &TSRDM::skinChanged, this, [this] {
         // The skin load repainted the picture area with its resting image.
-        if (m_dm.Playback().FHaveImage)
-            SetPlayPicture(ppCover, m_dm.Playback().FPlayImage);
+        if (m_dm.Playback().HaveImage())
+            SetPlayPicture(ppCover, m_dm.Playback().PlayImage());
         for (QLabel* label : std::as_const(m_labels))
             fitLabel(label);
     });
+}
+
+QImage TSRMainForm::SpectrumBackground() const {
+    const TSkinImage* bg = Control(QStringLiteral("Image_Spectrum_BG"));
+    return bg ? bg->picture() : QImage();
+}
+
+void TSRMainForm::ShowProgress(double ratio) {
+    if (!m_position->FSyncNowTracking)
+        m_position->SetProgress(int(std::lround(m_position->Range() * ratio)));
+}
+
+void TSRMainForm::ShowPlayTime(const QString& text) {
+    setTimeLabel("lbl_PlayTime", text);
+}
+
+int TSRMainForm::DrawScrollTitle(const QString& text, int offset, int skinType) {
+    TSkinImage* title = Control(QStringLiteral("Image_ScrollTitle"));
+    if (!title)
+        return -1;
+    ScrollTitle::Draw(title, skinType, text, offset);
+    return title->picture().width();
+}
+
+void TSRMainForm::ShowNoteFrame(const QImage& frame) {
+    TSkinImage* area = Control(QStringLiteral("Image_Play_BG"));
+    area->setPicture(frame);
+    if (area->isHidden())
+        area->show();
+}
+
+void TSRMainForm::HidePictureArea() {
+    Control(QStringLiteral("Image_Play_BG"))->hide();
 }
 
 void TSRMainForm::SetPlayPicture(TPlayPicture picture, const QImage& cover) {
@@ -380,7 +427,7 @@ void TSRMainForm::SetPlayPicture(TPlayPicture picture, const QImage& cover) {
         break;
     }
     // While the note animation runs it shows the area itself.
-    if (!m_dm.Playback().Timer_PlayBG.isActive())
+    if (!m_dm.Playback().PictureAnimationRunning())
         area->show();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PlaybackController.h"
+#include "windows/ControlDisplay.h"
 
 #include <QHash>
 #include <QTimer>
@@ -18,7 +19,7 @@ class TSpectrumBox;
 // change) whose every pixel comes from the skin. Buttons turn releases into calls on the data
 // module; the data module's playback signals and the display ticks write into its picture
 // area, labels, title and bars.
-class TSRMainForm : public QWidget {
+class TSRMainForm : public QWidget, public TControlDisplay {
     Q_OBJECT
 public:
     explicit TSRMainForm(TSRDM& dm, QWidget* parent = nullptr);
@@ -36,7 +37,15 @@ public:
     TMainPositionBar& PositionBar() { return *m_position; }
     bool PlaySyncNowTracking() const;
 
-    TSpectrumBox* SpectrumBox() const { return PB_Spectrum; }
+    // What the display ticks show.
+    TSpectrumBox* SpectrumBox() const override { return PB_Spectrum; }
+    QImage SpectrumBackground() const override;
+    void ShowProgress(double ratio) override;
+    void ShowPlayTime(const QString& text) override;
+    int DrawScrollTitle(const QString& text, int offset, int skinType) override;
+    void ShowNoteFrame(const QImage& frame) override;
+    void HidePictureArea() override;
+
     // The image controls by object name; nullptr for unknown names.
     TSkinImage* Control(const QString& name) const { return m_controls.value(name); }
     TSkinButton* Button(const QString& name) const;
@@ -95,4 +104,5 @@ private:
     QPoint m_dragStart;
     QRect m_dragGeometry;
     int m_layoutWidth = 0; // the width the controls are placed for
+    void setTimeLabel(const char* name, const QString& text);
 };

@@ -29,7 +29,7 @@ QString lookSuffix(TSkinButton::Look look) {
 } // namespace
 
 QString TSRMainForm::PlayTypeHint() const {
-    switch (m_dm.MyMPlayer1.MusicPlayType()) {
+    switch (m_dm.GetMusicPlayType()) {
     case mpBackOrder:
         return m_dm._T(N_("역순재생"));
     case mpRandom:
@@ -41,7 +41,7 @@ QString TSRMainForm::PlayTypeHint() const {
 }
 
 QString TSRMainForm::RepeatTypeHint() const {
-    switch (m_dm.MyMPlayer1.MusicRepeatType()) {
+    switch (m_dm.GetMusicRepeatType()) {
     case mrOne:
         return m_dm._T(TSRDM::RepeatOneCaption());
     case mrEnd:
@@ -61,11 +61,11 @@ void TSRMainForm::connectButtons() {
     });
     Button(QStringLiteral("Image_PlayType"))
         ->setNames([this, playType](TSkinButton::Look look) -> QString {
-            return playType->images.value(int(m_dm.MyMPlayer1.MusicPlayType())) + lookSuffix(look);
+            return playType->images.value(int(m_dm.GetMusicPlayType())) + lookSuffix(look);
         });
     Button(QStringLiteral("Image_RepeatType"))
         ->setNames([this, repeat](TSkinButton::Look look) -> QString {
-            return repeat->images.value(int(m_dm.MyMPlayer1.MusicRepeatType())) + lookSuffix(look);
+            return repeat->images.value(int(m_dm.GetMusicRepeatType())) + lookSuffix(look);
         });
     // The two state buttons name their state in the tooltip.
     connect(Button(QStringLiteral("Image_PlayType")), &TSkinImage::mouseEntered, this,

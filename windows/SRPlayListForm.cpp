@@ -41,7 +41,9 @@ TSRPlayListForm::TSRPlayListForm(TSRDM& dm, QWidget* owner)
     createMenus();
     m_dm.TranslateComponent(this);
     connectButtons();
-    m_dm.RegisterSkinnedWindow(frPL, this);
+    m_dm.Layout().Register(frPL, this);
+    connect(&m_dm.Layout(), &TWindowLayout::aboutToWritePlaces, this,
+            &TSRPlayListForm::SaveFormInfo);
     loadSkinImages();
     m_dm.LoadSkins(frPL);
     placeControls();
@@ -56,7 +58,8 @@ TSRPlayListForm::TSRPlayListForm(TSRDM& dm, QWidget* owner)
 }
 
 TSRPlayListForm::~TSRPlayListForm() {
-    m_dm.RegisterSkinnedWindow(frPL, nullptr);
+    if (m_dm.Layout().Window(frPL) == this)
+        m_dm.Layout().Register(frPL, nullptr);
 }
 
 void TSRPlayListForm::createControls() {
@@ -117,7 +120,7 @@ void TSRPlayListForm::createControls() {
     context.playIndex = [this] { return m_dm.GetMusicPlayIndex(); };
     context.playingCdTitle = [this] {
         return m_dm.GetMusicPlayMode() == pmPlay && m_dm.GetNowPlayExtType() == etCda
-                   ? m_dm.ScrollText()
+                   ? m_dm.Playback().ScrollText()
                    : QString();
     };
     ListView_Music = new TPlayListView(m_dm.PlayList(), context, this);

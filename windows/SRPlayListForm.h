@@ -42,6 +42,7 @@ public:
 
     bool IsFormVisible() const { return FVisible; }
     // Writes geometry and visibility to the settings (at exit).
+    // Brings the place record up to date before the exit writes it.
     void SaveFormInfo();
 
     TPlayListView& ListView() const { return *ListView_Music; }

@@ -146,10 +146,10 @@ void TSRPlayListForm::frameReleased(TSkinImage* image) {
 
 void TSRPlayListForm::showEvent(QShowEvent* event) {
     const TAttached& state = attachedState();
-    TMyFormInfo& info = m_dm.MyFormInfos().PlayListForm;
+    TMyFormInfo& info = m_dm.Layout().FormInfos().PlayListForm;
     if (!event->spontaneous()) {
-        if (QWidget* main = m_dm.MainForm(); state.attached && main)
-            m_dm.ChangeFormSize(frPL, {main->x() + state.offset.x(), main->y() + state.offset.y(),
+        if (QWidget* main = m_dm.Layout().MainForm(); state.attached && main)
+            m_dm.Layout().ChangeFormSize(frPL, {main->x() + state.offset.x(), main->y() + state.offset.y(),
                                        width(), height()});
         FVisible = true;
         setGeometry(info.Left, info.Top, std::max(info.Width, kMinWidth),
@@ -162,29 +162,24 @@ void TSRPlayListForm::showEvent(QShowEvent* event) {
 void TSRPlayListForm::closeEvent(QCloseEvent* event) {
     FVisible = false;
     TAttached& state = attachedState();
-    QWidget* main = m_dm.MainForm();
+    QWidget* main = m_dm.Layout().MainForm();
     if (main && std::abs(x() - main->x()) <= width() && std::abs(y() - main->y()) <= height()) {
         state.offset = pos() - main->pos();
         state.attached = true;
     } else {
-        m_dm.ChangeFormSize(frPL, {x(), y(), width(), height()});
+        m_dm.Layout().ChangeFormSize(frPL, {x(), y(), width(), height()});
         state.attached = false;
     }
     QWidget::closeEvent(event);
 }
 
 void TSRPlayListForm::SaveFormInfo() {
-    QRect frame = geometry();
+    // A window closed next to the main window keeps the place it would reopen at.
     const TAttached& state = attachedState();
-    if (!isVisible()) {
-        const TMyFormInfo& info = m_dm.MyFormInfos().PlayListForm;
-        frame = QRect(info.Left, info.Top, info.Width, info.Height);
-        if (QWidget* main = m_dm.MainForm(); state.attached && main)
-            frame.moveTopLeft(main->pos() + state.offset);
-    }
-    m_dm.ChangeFormSize(frPL, {frame.left(), frame.top(), frame.width(), frame.height()});
-    m_dm.MyFormInfos().PlayListForm.Visible = FVisible;
-    m_dm.Env().WriteSizeToReg(RegKeys::PlayListControl,
-                              {frame.left(), frame.top(), frame.width(), frame.height()});
-    m_dm.Env().WriteVisibleToReg(RegKeys::PlayListControl, FVisible);
+    QWidget* main = m_dm.Layout().MainForm();
+    if (isVisible() || !state.attached || !main)
+        return;
+    const TMyFormInfo& info = m_dm.Layout().FormInfos().PlayListForm;
+    const QPoint place = main->pos() + state.offset;
+    m_dm.Layout().ChangeFormSize(frPL, {place.x(), place.y(), info.Width, info.Height});
 }

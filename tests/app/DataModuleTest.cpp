@@ -39,9 +39,9 @@ TEST_F(DataModuleTest, FirstStartRunsTheInitialisationOnceAndReadsItsValues) {
         dm->DataModuleCreate();
         EXPECT_EQ(firstRuns, 1);
         EXPECT_TRUE(dm->Env().UpdateInform());
-        EXPECT_EQ(dm->MyFormInfos().MainForm.Width, 341);
-        EXPECT_TRUE(dm->MyFormInfos().EQForm.Visible);
-        EXPECT_EQ(dm->MyFormInfos().MiniForm.Height, 44);
+        EXPECT_EQ(dm->Layout().FormInfos().MainForm.Width, 341);
+        EXPECT_TRUE(dm->Layout().FormInfos().EQForm.Visible);
+        EXPECT_EQ(dm->Layout().FormInfos().MiniForm.Height, 44);
         EXPECT_EQ(dm->InitMode(), imGen);
         EXPECT_TRUE(dm->NowInitApp());
         EXPECT_TRUE(dm->MusicExtList().contains(QStringLiteral(".MP3")));
@@ -76,7 +76,7 @@ TEST_F(DataModuleTest, UnknownStoredLanguageFallsBackToEnglishButStaysStored) {
     dm->DataModuleCreate();
     EXPECT_EQ(dm->Language(), QStringLiteral("en-US"));
     EXPECT_EQ(dm->_T(QStringLiteral("소라비")), QStringLiteral("Sorabi"));
-    EXPECT_EQ(dm->ScrollText(), QStringLiteral("Sorabi"));
+    EXPECT_EQ(dm->Playback().ScrollText(), QStringLiteral("Sorabi"));
     EXPECT_EQ(dm->Store().ReadRegString(HKCU, RegKeys::Option, QStringLiteral("Language")),
               QStringLiteral("fr-FR"));
 }
@@ -99,18 +99,40 @@ TEST_F(DataModuleTest, LanguageArgumentOverridesTheStoredOne) {
     EXPECT_EQ(english->LangList().last(), QStringLiteral("ko-KR"));
 }
 
-TEST_F(DataModuleTest, ShutdownStoresTheMainWindowPlaceAndControlMode) {
+TEST_F(DataModuleTest, ShutdownStoresThePlacesAndWhatWasOnScreen) {
     auto dm = makeModule();
     dm->DataModuleCreate();
-    QWidget main;
-    dm->SetMainForm(&main);
+    QWidget main, playList, equalizer;
+    dm->Layout().Register(frControl, &main);
+    dm->Layout().Register(frPL, &playList);
+    dm->Layout().Register(frEQ, &equalizer);
     main.setGeometry(120, 80, 400, 167);
+    main.show();
+    playList.setGeometry(120, 247, 400, 300);
+    playList.show();
+    playList.hide(); // hidden by a mode switch: still open
+    equalizer.show();
+    equalizer.close(); // closed by the user
+    // Closing the main window ends the program: what showed is noted before it hides.
+    dm->Layout().NoteScreenAtQuit();
+    main.hide();
     dm->DataModuleDestroy();
+    auto visible = [&](const QString& key) {
+        return dm->Store().ReadRegBool(HKCU, RegKeys::User + QLatin1Char('\\') + key,
+                                       QStringLiteral("Visible"));
+    };
+    EXPECT_TRUE(visible(RegKeys::MainControl));
+    EXPECT_TRUE(visible(RegKeys::PlayListControl));
+    EXPECT_FALSE(visible(RegKeys::EQControl));
+    EXPECT_FALSE(visible(RegKeys::LyRicControl)); // never made, never on screen
     TMyFormInfo info;
     dm->ReadFormInfoFromReg(frControl, info);
     EXPECT_EQ(info.Left, 120);
     EXPECT_EQ(info.Top, 80);
     EXPECT_EQ(info.Width, 400);
+    dm->ReadFormInfoFromReg(frPL, info);
+    EXPECT_EQ(info.Top, 247);
+    EXPECT_EQ(info.Height, 300);
     EXPECT_TRUE(dm->Store().ValueExists(HKCU, RegKeys::User, QStringLiteral("ControlShowMode")));
 }
 

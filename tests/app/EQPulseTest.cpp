@@ -107,11 +107,14 @@ protected:
                      QStringLiteral("--raw")});
         EXPECT_TRUE(parec.waitForStarted());
         bool ended = false;
-        dm.MyMPlayer1.OnPlayEnd = [&](QObject*) { ended = true; };
-        dm.MyMPlayer1.SetMusicVolume(1.0f);
-        dm.MyMPlayer1.SetMusicMasterVolume(1.0f);
-        dm.MyMPlayer1.SetMusicFile(file);
-        dm.MyMPlayer1.Play();
+        QObject::connect(&dm.Playback(), &TPlaybackController::playEnded, &dm,
+                         [&] { ended = true; });
+        dm.Playback().SetRepeatType(mrEnd); // once through
+        dm.Env().SetVolume(1.0f);
+        dm.SetMasterVolume(1.0f);
+        dm.ClearMusicFileFromList(true);
+        dm.AddMusicFile(file);
+        dm.PlayIndex(0);
         EXPECT_TRUE(WaitUntil([&] { return ended; }));
         WaitUntil([] { return false; }, 300);
         parec.terminate();
@@ -148,7 +151,7 @@ TEST_F(EQPulse, RockPresetShapesTheBandsAndOffIsFlat) {
     }
     TSRDM dm(options);
     dm.DataModuleCreate(); // no window: start-up alone puts the preset into the player
-    ASSERT_EQ(dm.MyMPlayer1.Engine().OutputName(), QStringLiteral("pulse"));
+    ASSERT_EQ(dm.OutputName(), QStringLiteral("pulse"));
     const std::vector<double> on = PlayAndMeasure(dm, tones);
     dm.EQ().SetOnEQ(false);
     const std::vector<double> off = PlayAndMeasure(dm, tones);

@@ -63,11 +63,11 @@ protected:
     static QStringList entries(TSRDM& dm) {
         QStringList list;
         for (int i = 0; i < dm.GetMusicPlayListCount(); ++i)
-            list << dm.MyMPlayer1.GetMusicPlayListFile(i);
+            list << dm.GetMusicPlayListFile(i);
         return list;
     }
     static bool playing(TSRDM& dm, const QString& file) {
-        return dm.MyMPlayer1.MusicPlayMode() == pmPlay && dm.GetNowPlayFile() == file;
+        return dm.GetMusicPlayMode() == pmPlay && dm.GetNowPlayFile() == file;
     }
     QByteArray savedBytes() const {
         QFile file(savedList());
@@ -108,7 +108,7 @@ TEST_F(PlaylistDataModuleTest, ReorderFindsTheEntryLastStartedByItsIndexNumber) 
     for (const QString& file : {a, b, c})
         dm->AddMusicFile(file);
     dm->PlayIndex(1); // b, Index 2
-    ASSERT_EQ(dm->selectedIndex, 2);
+    ASSERT_EQ(dm->Playback().SelectedIndex(), 2);
     ASSERT_TRUE(dm->ReorderMusicList({2, 1, 0}));
     EXPECT_EQ(entries(*dm), (QStringList{c, b, a}));
     EXPECT_EQ(dm->GetMusicPlayIndex(), 1);
@@ -119,11 +119,11 @@ TEST_F(PlaylistDataModuleTest, ReorderFindsTheEntryLastStartedByItsIndexNumber) 
     dm->ClearMusicFileFromList(true);
     dm->AddMusicFile(a);
     dm->AddMusicFile(b, 0);
-    dm->selectedIndex = 1;
+    dm->Playback().SetSelectedIndex(1);
     ASSERT_TRUE(dm->ReorderMusicList({0, 1}));
     EXPECT_EQ(dm->GetMusicPlayIndex(), 1);
     // No row with the number: no current entry.
-    dm->selectedIndex = 7;
+    dm->Playback().SetSelectedIndex(7);
     ASSERT_TRUE(dm->ReorderMusicList({1, 0}));
     EXPECT_EQ(dm->GetMusicPlayIndex(), -1);
 }
@@ -177,7 +177,7 @@ TEST_F(PlaylistDataModuleTest, ExitSaveByRecordAndTheReloadAtTheNextStart) {
     auto dm = makeModule({}, [](TEnvSettings& env) { env.SetAutoPlay(true); });
     dm->FormInit();
     EXPECT_EQ(dm->GetMusicPlayListCount(), 0);
-    EXPECT_EQ(dm->MyMPlayer1.MusicPlayMode(), pmStandby);
+    EXPECT_EQ(dm->GetMusicPlayMode(), pmStandby);
 }
 
 TEST_F(PlaylistDataModuleTest, TheFirstArgumentDecidesTheStart) {
@@ -231,11 +231,11 @@ TEST_F(PlaylistDataModuleTest, TheFirstArgumentDecidesTheStart) {
         dm->FormInit();
         if (cs.plays == QLatin1String("*")) {
             EXPECT_EQ(dm->GetMusicPlayListCount(), 5); // three songs, the list's two
-            EXPECT_TRUE(playing(*dm, dm->MyMPlayer1.GetMusicPlayListFile(0)));
+            EXPECT_TRUE(playing(*dm, dm->GetMusicPlayListFile(0)));
         } else {
             EXPECT_EQ(entries(*dm), cs.list);
             if (cs.plays.isEmpty())
-                EXPECT_NE(dm->MyMPlayer1.MusicPlayMode(), pmPlay);
+                EXPECT_NE(dm->GetMusicPlayMode(), pmPlay);
             else
                 EXPECT_TRUE(playing(*dm, cs.plays));
         }
@@ -280,7 +280,7 @@ TEST_F(PlaylistDataModuleTest, HandOffStringsOfASecondStart) {
     dm->HandleCopyData(music->path());
     EXPECT_EQ(dm->GetMusicPlayListCount(),
               3 + (QFileInfo::exists(music->filePath(QStringLiteral("list.m3u"))) ? 2 : 0));
-    EXPECT_TRUE(playing(*dm, dm->MyMPlayer1.GetMusicPlayListFile(0)));
+    EXPECT_TRUE(playing(*dm, dm->GetMusicPlayListFile(0)));
 }
 
 TEST_F(PlaylistDataModuleTest, ShellCommandTexts) {
@@ -360,7 +360,7 @@ TEST_F(PlaylistDataModuleTest, FileAndFolderDialogs) {
     EXPECT_TRUE(dm->AddDirMusicFile(true, true));
     EXPECT_EQ(shownTitle, dm->_T(QStringLiteral("폴더 찾아보기")));
     EXPECT_GE(dm->GetMusicPlayListCount(), 3);
-    EXPECT_TRUE(playing(*dm, dm->MyMPlayer1.GetMusicPlayListFile(0)));
+    EXPECT_TRUE(playing(*dm, dm->GetMusicPlayListFile(0)));
 
     // Saved as the type of the name chosen, and opened again.
     const QString m3u = dir.filePath(QStringLiteral("saved.m3u"));

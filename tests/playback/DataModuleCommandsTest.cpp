@@ -99,7 +99,7 @@ TEST_F(DataModuleCommands, RepeatAndPlayTypesAreSetWithOneWriteAndOneSignal) {
         EXPECT_EQ(writes.size(), before + 1);
         EXPECT_EQ(told.size(), before + 1);
         EXPECT_EQ(buttons.last()[0].value<TMusicRepeatType>(), r.player);
-        EXPECT_EQ(dm->MyMPlayer1.MusicRepeatType(), r.player);
+        EXPECT_EQ(dm->GetMusicRepeatType(), r.player);
         EXPECT_EQ(dm->Store().ReadRegInteger(TRegRoot::HKEY_CURRENT_USER, RegKeys::User,
                                              QStringLiteral("MusicRepeatType")),
                   int(r.player));
@@ -112,7 +112,7 @@ TEST_F(DataModuleCommands, RepeatAndPlayTypesAreSetWithOneWriteAndOneSignal) {
     commands().SetPlayType(Order::Random);
     ASSERT_EQ(order.size(), 1);
     EXPECT_EQ(order[0][0].value<TMusicPlayType>(), mpRandom);
-    EXPECT_EQ(dm->MyMPlayer1.MusicPlayType(), mpRandom);
+    EXPECT_EQ(dm->GetMusicPlayType(), mpRandom);
     EXPECT_EQ(commands().PlayType(), Order::Random);
     // The button still steps on from there: random, then the order.
     dm->ChangePlayType();
@@ -174,7 +174,7 @@ TEST_F(DataModuleCommands, SeeksFromAnywhereAreToldAsJumps) {
 
     // The window's progress bar.
     const qsizetype before = jumps.size();
-    dm->Playback().SyncBarWidth = 100;
+    dm->Playback().SetProgressBarWidth(100);
     dm->Positon(80); // 80 % of 30 s
     EXPECT_TRUE(WaitUntil([&] { return jumps.size() > before; }));
     EXPECT_NEAR(jumps.last()[0].toDouble(), 24, 1.0);
@@ -280,6 +280,6 @@ TEST_F(DataModuleCommands, PlayerctlDrivesTheRealPlayer) {
     ctl({QStringLiteral("stop")});
     EXPECT_EQ(dm->GetMusicPlayMode(), pmStop);
     EXPECT_EQ(stopped.size(), 1);
-    EXPECT_EQ(dm->ScrollText(), TPlaybackController::IdleText());
+    EXPECT_EQ(dm->Playback().ScrollText(), TPlaybackController::IdleText());
     EXPECT_EQ(ctl({QStringLiteral("status")}), QStringLiteral("Stopped"));
 }

@@ -55,7 +55,7 @@ TEST_F(DataModulePlayback, VolumeIsIgnoredDuringStartUpThenStoredClamped) {
     EXPECT_FLOAT_EQ(dm->PanPos(), -0.5f);
     dm->SetSoundOff(true);
     EXPECT_TRUE(dm->SoundOff());
-    QSignalSpy sync(dm.get(), &TSRDM::volumeSyncRequested);
+    QSignalSpy sync(&dm->Playback(), &TPlaybackController::volumeSyncRequested);
     dm->SetVolSync();
     ASSERT_EQ(sync.size(), 1);
     EXPECT_TRUE(sync.at(0).at(0).toBool());
@@ -69,25 +69,25 @@ TEST_F(DataModulePlayback, PlayIndexTakesTheRowsIndexNumberAndSignalsReachTheWin
     dm->AddMusicFile(a);
     dm->AddMusicFile(b, 0); // inserted at the top: its "Index" number is 1 as well
     dm->AddMusicFile(a);
-    QSignalSpy started(dm.get(), &TSRDM::playStarted);
-    QSignalSpy titles(dm.get(), &TSRDM::scrollTextChanged);
+    QSignalSpy started(&dm->Playback(), &TPlaybackController::playStarted);
+    QSignalSpy titles(&dm->Playback(), &TPlaybackController::scrollTextChanged);
     QSignalSpy refresh(dm.get(), &TSRDM::refreshMusicListView);
     dm->PlayIndex(2); // rows: b (Index 1), a (Index 1), a (Index 3)
-    EXPECT_EQ(dm->selectedIndex, 3);
+    EXPECT_EQ(dm->Playback().SelectedIndex(), 3);
     EXPECT_EQ(dm->GetMusicPlayMode(), pmPlay);
     EXPECT_EQ(dm->GetNowPlayExtType(), etMp3);
     EXPECT_EQ(dm->GetNowPlayFile(), a);
     EXPECT_EQ(started.size(), 1);
     EXPECT_EQ(titles.last().at(0).toString(), QStringLiteral("Alpha-가수"));
-    EXPECT_EQ(dm->ScrollText(), QStringLiteral("Alpha-가수"));
+    EXPECT_EQ(dm->Playback().ScrollText(), QStringLiteral("Alpha-가수"));
     EXPECT_GE(refresh.size(), 1);
     dm->PlayIndex(0);
-    EXPECT_EQ(dm->selectedIndex, 1);
-    EXPECT_EQ(dm->ScrollText(), QStringLiteral("Beta-가수"));
+    EXPECT_EQ(dm->Playback().SelectedIndex(), 1);
+    EXPECT_EQ(dm->Playback().ScrollText(), QStringLiteral("Beta-가수"));
 
     // Play on top: the windows go on top while playing and back at pause and stop.
     QWidget main;
-    dm->SetMainForm(&main);
+    dm->Layout().Register(frControl, &main);
     main.show();
     dm->Env().SetPlayOnTop(true);
     dm->Next();
@@ -99,8 +99,8 @@ TEST_F(DataModulePlayback, PlayIndexTakesTheRowsIndexNumberAndSignalsReachTheWin
     dm->Stop();
     EXPECT_FALSE(main.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(dm->GetMusicPlayIndex(), -1);
-    EXPECT_EQ(dm->ScrollText(), QStringLiteral("소라비"));
-    dm->SetMainForm(nullptr);
+    EXPECT_EQ(dm->Playback().ScrollText(), QStringLiteral("소라비"));
+    dm->Layout().Register(frControl, nullptr);
 
     // The playlist's lazy pass fills titles and times by the same rules.
     dm->PlayList().RefreshRows(0, dm->PlayList().rowCount(), true);

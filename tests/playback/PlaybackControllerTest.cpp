@@ -104,7 +104,7 @@ TEST_F(Playback, TitleFormatsAndTidyingMatchTheStartTitle) {
         player.AddMusicPlayList(path, -1);
         controller.PlayIndex(0);
         ASSERT_EQ(player.MusicPlayMode(), pmPlay);
-        EXPECT_EQ(controller.FScrollText, c.expected);
+        EXPECT_EQ(controller.ScrollText(), c.expected);
         controller.Stop();
     }
     QString title;
@@ -166,12 +166,12 @@ TEST_F(Playback, StartStateCoverLyricsTimersAndStop) {
 
     controller.PlayIndex(-5);
     ASSERT_EQ(player.MusicPlayIndex(), 0);
-    EXPECT_EQ(controller.selectedIndex, 1); // no playlist rows yet: the 1-based position
-    EXPECT_TRUE(controller.FHaveImage);
-    EXPECT_EQ(controller.FPlayImage.size(), QSize(30, 20));
-    EXPECT_EQ(controller.FScrollText, QStringLiteral("Covered"));
-    EXPECT_NEAR(controller.FMusicLength, 1.0, 0.1);
-    EXPECT_EQ(controller.FNowMusicPos, 0.0);
+    EXPECT_EQ(controller.SelectedIndex(), 1); // no playlist rows yet: the 1-based position
+    EXPECT_TRUE(controller.HaveImage());
+    EXPECT_EQ(controller.PlayImage().size(), QSize(30, 20));
+    EXPECT_EQ(controller.ScrollText(), QStringLiteral("Covered"));
+    EXPECT_NEAR(controller.MusicLength(), 1.0, 0.1);
+    EXPECT_EQ(controller.NowMusicPos(), 0.0);
     EXPECT_EQ(pictures.last().at(0).value<TPlayPicture>(), ppCover);
     ASSERT_EQ(lyrics.size(), 1);
     EXPECT_EQ(lyrics.at(0).at(0).toString(), QStringLiteral("첫 줄"));
@@ -185,28 +185,28 @@ TEST_F(Playback, StartStateCoverLyricsTimersAndStop) {
     EXPECT_EQ(shown.ext, QStringLiteral("MP3"));
     EXPECT_EQ(shown.mode, QStringLiteral("STEREO"));
     EXPECT_EQ(hints.last().at(0).toString(), QStringLiteral("Covered"));
-    EXPECT_TRUE(controller.Timer_Display.isActive());
+    EXPECT_TRUE(controller.DisplayRunning());
 
     // The next track has no picture: the note animation's place.
     controller.Next();
-    EXPECT_FALSE(controller.FHaveImage);
+    EXPECT_FALSE(controller.HaveImage());
     EXPECT_EQ(pictures.last().at(0).value<TPlayPicture>(), ppNotes);
-    EXPECT_TRUE(controller.Timer_PlayBG.isActive());
+    EXPECT_TRUE(controller.PictureAnimationRunning());
 
-    controller.TaskbarProgressRun = true;
+    controller.ReportTaskbarProgress(1, 2);
     QSignalSpy taskbar(&controller, &TPlaybackController::taskbarProgressStateChanged);
     controller.Pause(true);
     EXPECT_EQ(player.MusicPlayMode(), pmPause);
-    EXPECT_FALSE(controller.Timer_Display.isActive());
-    EXPECT_FALSE(controller.Timer_PlayBG.isActive());
+    EXPECT_FALSE(controller.DisplayRunning());
+    EXPECT_FALSE(controller.PictureAnimationRunning());
     EXPECT_EQ(onTop.last().at(0).toBool(), false);
     controller.Pause(false);
     EXPECT_EQ(player.MusicPlayMode(), pmResume);
-    EXPECT_TRUE(controller.Timer_Display.isActive());
+    EXPECT_TRUE(controller.DisplayRunning());
     controller.Stop();
     EXPECT_EQ(player.MusicPlayMode(), pmStop);
     EXPECT_EQ(player.MusicPlayIndex(), -1);
-    EXPECT_EQ(controller.FScrollText, QStringLiteral("소라비"));
+    EXPECT_EQ(controller.ScrollText(), QStringLiteral("소라비"));
     EXPECT_EQ(pictures.last().at(0).value<TPlayPicture>(), ppHidden);
     EXPECT_EQ(info.last().at(0).value<TStreamInfo>().action, TStreamInfo::siClear);
     EXPECT_EQ(hints.last().at(0).toString(), QStringLiteral("Sorabi"));
@@ -231,13 +231,13 @@ TEST_F(Playback, PlayIndexOnEmptyListAndUnopenableEntries) {
     controller.PlayIndex(1);
     EXPECT_EQ(addRequests, 1);
     EXPECT_EQ(player.MusicPlayMode(), pmStop);
-    EXPECT_EQ(controller.selectedIndex, 11);
+    EXPECT_EQ(controller.SelectedIndex(), 11);
     ASSERT_EQ(pictures.size(), 1);
     EXPECT_EQ(pictures.at(0).at(0).value<TPlayPicture>(), ppBlack);
     EXPECT_EQ(buttons.size(), 1);
     controller.PlayIndex(-5);
     EXPECT_EQ(player.MusicPlayIndex(), 0);
-    EXPECT_EQ(controller.selectedIndex, 10);
+    EXPECT_EQ(controller.SelectedIndex(), 10);
     controller.Stop();
 }
 
@@ -273,7 +273,7 @@ TEST_F(Playback, EndOfTrackFollowsRepeatTypeAndPlayOrder) {
             EXPECT_EQ(started.size(), 1);
             EXPECT_EQ(player.MusicPlayIndex(), -1);
             EXPECT_EQ(player.MusicPlayMode(), pmEnd);
-            EXPECT_EQ(controller.FScrollText, QStringLiteral("소라비"));
+            EXPECT_EQ(controller.ScrollText(), QStringLiteral("소라비"));
             EXPECT_GE(lyricsCleared.size(), 2);
         } else {
             ASSERT_EQ(started.size(), 2);
@@ -281,7 +281,7 @@ TEST_F(Playback, EndOfTrackFollowsRepeatTypeAndPlayOrder) {
                 EXPECT_NE(started[1], c.from);
             else
                 EXPECT_EQ(started[1], c.expected);
-            EXPECT_EQ(controller.FScrollText, QStringLiteral("Track %1").arg(started[1]));
+            EXPECT_EQ(controller.ScrollText(), QStringLiteral("Track %1").arg(started[1]));
             EXPECT_EQ(player.MusicPlayMode(), pmPlay);
         }
         controller.Stop();
@@ -310,17 +310,17 @@ TEST_F(Playback, NextPrevOrdersSeeksAndSettings) {
         player.SetMusicPlayIndex(m.from);
         m.next ? controller.Next() : controller.Prev();
         EXPECT_EQ(player.MusicPlayIndex(), m.expected);
-        EXPECT_EQ(controller.FScrollText, QStringLiteral("Track %1").arg(m.expected));
+        EXPECT_EQ(controller.ScrollText(), QStringLiteral("Track %1").arg(m.expected));
     }
     EXPECT_EQ(scroll.last().at(0).toString(), QStringLiteral("prev"));
 
     // Seeking on the progress bar: length x offset / width, never past the end.
-    controller.SyncBarWidth = 200;
-    controller.FMusicLength = 100;
+    controller.SetProgressBarWidth(200);
+    controller.MyMPlayer1PlayStart(nullptr, 100); // a track 100 s long
     EXPECT_TRUE(controller.Positon(50));
-    EXPECT_DOUBLE_EQ(controller.FNowMusicPos, 25.0);
+    EXPECT_DOUBLE_EQ(controller.NowMusicPos(), 25.0);
     controller.Positon(500);
-    EXPECT_DOUBLE_EQ(controller.FNowMusicPos, 100.0);
+    EXPECT_DOUBLE_EQ(controller.NowMusicPos(), 100.0);
     controller.Stop();
 
     const int small[] = {1, 3, 5, 7, 9, 1, 1}, big[] = {10, 20, 30, 40, 50, 0, 0};
@@ -377,8 +377,8 @@ TEST_F(Playback, PositionFollowsTheProgressReports) {
     QSignalSpy positions(&controller, &TPlaybackController::positionChanged);
     controller.PlayIndex(0);
     ASSERT_TRUE(WaitUntil([&] { return positions.size() >= 2; }));
-    EXPECT_GT(controller.FNowMusicPos, 0.0);
-    EXPECT_DOUBLE_EQ(controller.FNowMusicPos, positions.last().at(0).toDouble());
+    EXPECT_GT(controller.NowMusicPos(), 0.0);
+    EXPECT_DOUBLE_EQ(controller.NowMusicPos(), positions.last().at(0).toDouble());
     controller.Stop();
     qputenv("SORABI_AUDIO_NULL_SPEED", "40");
 }

@@ -147,7 +147,7 @@ TEST_F(EQForm, CreationAppliesTheStoredStateOrResets) {
         m.EQ().SetOnEQ(true);
         m.EQ().SetOnEQIndex(7);
     });
-    EXPECT_TRUE(dm->MyMPlayer1.MusicSoundEffet().Contains(seEqualizer));
+    EXPECT_TRUE(dm->GetMusicSoundEffect().Contains(seEqualizer));
     EXPECT_EQ(Gain(1), 5);
     EXPECT_EQ(Gain(4), -4);
     EXPECT_EQ(eq->ThumbTop(4), 95 + 14);
@@ -164,7 +164,7 @@ TEST_F(EQForm, CreationAppliesTheStoredStateOrResets) {
         m.SetPanPos(0.5f);
         m.SetMasterVolume(0.3f);
     });
-    EXPECT_FALSE(dm->MyMPlayer1.MusicSoundEffet().Contains(seEqualizer));
+    EXPECT_FALSE(dm->GetMusicSoundEffect().Contains(seEqualizer));
     EXPECT_FLOAT_EQ(dm->Env().PanPos(), 0.0f);
     EXPECT_FLOAT_EQ(dm->Env().MasterVolume(), 1.0f);
     EXPECT_EQ(Gain(1), 0);
@@ -200,16 +200,16 @@ TEST_F(EQForm, OnOffButtonSwitchesTheEffect) {
     const bool before = dm->EQ().OnEQ();
     eq->Image_EQ_UseMouseUp();
     EXPECT_EQ(dm->EQ().OnEQ(), !before);
-    EXPECT_EQ(dm->MyMPlayer1.MusicSoundEffet().Contains(seEqualizer), !before);
+    EXPECT_EQ(dm->GetMusicSoundEffect().Contains(seEqualizer), !before);
     eq->Image_EQ_UseMouseUp();
-    EXPECT_EQ(dm->MyMPlayer1.MusicSoundEffet().Contains(seEqualizer), before);
+    EXPECT_EQ(dm->GetMusicSoundEffect().Contains(seEqualizer), before);
 }
 
 TEST_F(EQForm, ClosedBesideTheMainWindowReopensBesideIt) {
     main->move(100, 100);
     main->show();
-    dm->MyFormInfos().EQForm.Left = 110;
-    dm->MyFormInfos().EQForm.Top = 267;
+    dm->Layout().FormInfos().EQForm.Left = 110;
+    dm->Layout().FormInfos().EQForm.Top = 267;
     dm->ShowOptionForm(frEQ);
     ASSERT_TRUE(eq->isVisible());
     EXPECT_EQ(eq->pos(), QPoint(110, 267));

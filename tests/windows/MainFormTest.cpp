@@ -2,7 +2,7 @@
 // volume bar's clamps and mute switch, the play button by state, messages over the title, the
 // width hit zones, dropped folders, the position thumb under the user's hand, and the display
 // ticks (scrolling, pause, note animation, cover picture, stop).
-#include "app/DisplayRefresh.h"
+#include "windows/DisplayRefresh.h"
 #include "app/SRDM.h"
 #include "skin/SkinImage.h"
 #include "tests/support/TestEnv.h"
@@ -54,13 +54,15 @@ protected:
         dm = std::make_unique<TSRDM>(options);
         dm->DataModuleCreate();
         form = std::make_unique<TSRMainForm>(*dm);
+        display = std::make_unique<TDisplayRefresh>(*dm);
         dm->FormInit();
         form->setGeometry(100, 100, 341, 167);
         form->show();
         // The ticks are driven by the tests.
-        dm->Playback().Timer_Display.stop();
+        dm->Playback().StopDisplay();
     }
     void TearDown() override {
+        display.reset();
         form.reset();
         dm.reset();
     }
@@ -83,13 +85,14 @@ protected:
         ASSERT_EQ(dm->GetMusicPlayMode(), pmPlay);
     }
     void StopTicks() {
-        dm->Playback().Timer_Display.stop();
-        dm->Playback().Timer_PlayBG.stop();
+        dm->Playback().StopDisplay();
+        dm->Playback().StopPictureAnimation();
     }
 
     QTemporaryDir dir;
     std::unique_ptr<TSRDM> dm;
     std::unique_ptr<TSRMainForm> form;
+    std::unique_ptr<TDisplayRefresh> display;
 };
 
 } // namespace
@@ -102,7 +105,7 @@ TEST_F(MainForm, HasTheDesignSizeTitleAndSkinPictures) {
     EXPECT_EQ(Control("Image_Close")->geometry().topLeft(), QPoint(319, 6));
     EXPECT_TRUE(Control("Image_Play_BG")->isHidden());
     EXPECT_TRUE(form->Label(QStringLiteral("lbl_bps"))->isHidden());
-    EXPECT_EQ(dm->Playback().SyncBarWidth, 151);
+    EXPECT_EQ(dm->Playback().ProgressBarWidth(), 151);
 }
 
 TEST_F(MainForm, VolumeThumbClampsMutesAndReachesFullVolume) {
@@ -143,7 +146,7 @@ TEST_F(MainForm, MuteSwitchRestoresTheSavedPlaceOrFullVolume) {
     TSkinImage* thumb = Control("Image_Vol_Thumb");
     // Muted with no saved place: the switch gives full volume.
     bar.SetVolumeThumb(251, false, false);
-    dm->PrevVolPos_Basic = 0;
+    form->VolumeBar().PrevVolPos_Basic = 0;
     bar.SoundSetMouseDown();
     EXPECT_FALSE(dm->SoundOff());
     EXPECT_EQ(thumb->x(), 322);
@@ -191,6 +194,11 @@ TEST_F(MainForm, PlayButtonShowsTheStateAndClicksPauseAndResume) {
     QTest::mouseClick(form->Button(QStringLiteral("Image_Stop")), Qt::LeftButton);
     EXPECT_EQ(dm->GetMusicPlayMode(), pmStop);
     EXPECT_EQ(play->picture(), SkinPicture("SRSKIN_BUTTON_PLAY"));
+    // A stop from outside the window (media keys, the bus) shows "play" as well.
+    dm->PlayIndex(0);
+    ASSERT_EQ(play->picture(), SkinPicture("SRSKIN_BUTTON_PAUSE"));
+    dm->Stop();
+    EXPECT_EQ(play->picture(), SkinPicture("SRSKIN_BUTTON_PLAY"));
 }
 
 TEST_F(MainForm, SecondMessageReplacesTheTextButNotTheTime) {
@@ -228,7 +236,7 @@ TEST_F(MainForm, OnlyTheSideEdgesResizeAndOnlyTheWidth) {
     EXPECT_EQ(Control("Image_Close")->x(), 319 + 159);
     EXPECT_EQ(Control("Image_ScrollTitle")->width(), 131 + 159);
     EXPECT_EQ(Control("Image_Sync_Bottom")->width(), 151 + 159);
-    EXPECT_EQ(dm->Playback().SyncBarWidth, 151 + 159);
+    EXPECT_EQ(dm->Playback().ProgressBarWidth(), 151 + 159);
     EXPECT_EQ(Control("Image_Prev")->x(), 10);
 }
 
@@ -263,25 +271,25 @@ TEST_F(MainForm, TickLeavesTheHeldPositionThumbAlone) {
     TSkinImage* thumb = Control("Image_Sync_Thumb");
     TSkinImage* fill = Control("Image_Sync_Top");
     const int range = 151 - 9;
-    p.FNowMusicPos = dm->MyMPlayer1.MusicLength() / 2;
-    dm->DisplayRefresh().Timer_DisplayTimer();
+    p.MyMPlayer1PlayNewData(nullptr, 0, dm->Playback().PlayerMusicLength() / 2);
+    (*display).Timer_DisplayTimer();
     EXPECT_EQ(fill->width(), range / 2);
     EXPECT_EQ(thumb->x(), 9 + range / 2 - 4);
     EXPECT_EQ(form->Label(QStringLiteral("lbl_PlayTime"))->text(), QStringLiteral("00:30"));
 
     QTest::mousePress(thumb, Qt::LeftButton, {}, QPoint(4, 4));
     ASSERT_TRUE(form->PlaySyncNowTracking());
-    p.FNowMusicPos = dm->MyMPlayer1.MusicLength() / 4;
-    dm->DisplayRefresh().Timer_DisplayTimer();
+    p.MyMPlayer1PlayNewData(nullptr, 0, dm->Playback().PlayerMusicLength() / 4);
+    (*display).Timer_DisplayTimer();
     EXPECT_EQ(fill->width(), range / 2);
     EXPECT_EQ(thumb->x(), 9 + range / 2 - 4);
     // Letting go seeks to where the thumb is and hands it back to the tick.
     QTest::mouseRelease(thumb, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_FALSE(form->PlaySyncNowTracking());
     // Thumb at 76, pointer 4 pixels in: 71 of 142 pixels, 75.5 of the 151-pixel bar.
-    EXPECT_NEAR(p.FNowMusicPos, p.FMusicLength * 76.0 / 151, 0.01);
-    p.FNowMusicPos = dm->MyMPlayer1.MusicLength() / 4;
-    dm->DisplayRefresh().Timer_DisplayTimer();
+    EXPECT_NEAR(p.NowMusicPos(), p.MusicLength() * 76.0 / 151, 0.01);
+    p.MyMPlayer1PlayNewData(nullptr, 0, dm->Playback().PlayerMusicLength() / 4);
+    (*display).Timer_DisplayTimer();
     EXPECT_EQ(fill->width(), qRound(range / 4.0));
 }
 
@@ -311,16 +319,14 @@ TEST(ScrollTitle, MovesLeftWrapsAtTheRightEdgeAndStandsStillWhenOff) {
 
 TEST_F(MainForm, TitleScrollsOneStepPerTickOrStaysAtZero) {
     StopTicks();
-    TDisplayRefresh& display = dm->DisplayRefresh();
-    dm->Env().SetTitleScroll(true);
-    display.FScrollValue = 0;
-    display.Timer_DisplayTimer();
-    display.Timer_DisplayTimer();
-    EXPECT_EQ(display.FScrollValue, -2);
+        dm->Env().SetTitleScroll(true);
+    display->Timer_DisplayTimer();
+    display->Timer_DisplayTimer();
+    EXPECT_EQ(display->ScrollValue(), -2);
     dm->Env().SetTitleScroll(false);
-    display.Timer_DisplayTimer();
-    display.Timer_DisplayTimer();
-    EXPECT_EQ(display.FScrollValue, 0);
+    display->Timer_DisplayTimer();
+    display->Timer_DisplayTimer();
+    EXPECT_EQ(display->ScrollValue(), 0);
     // Written at x 0: white pixels in the first columns.
     const QImage picture = Control("Image_ScrollTitle")->picture();
     bool white = false;
@@ -333,26 +339,26 @@ TEST_F(MainForm, TitleScrollsOneStepPerTickOrStaysAtZero) {
 TEST_F(MainForm, PauseStopsBothTicksSoTheDisplayStandsStill) {
     PlayOne(Track(QStringLiteral("a.mp3"), QStringLiteral("Alpha")));
     TPlaybackController& p = dm->Playback();
-    EXPECT_TRUE(p.Timer_Display.isActive());
-    EXPECT_TRUE(p.Timer_PlayBG.isActive());
+    EXPECT_TRUE(p.DisplayRunning());
+    EXPECT_TRUE(p.PictureAnimationRunning());
     QTest::qWait(150);
     dm->Pause(true);
-    EXPECT_FALSE(p.Timer_Display.isActive());
-    EXPECT_FALSE(p.Timer_PlayBG.isActive());
-    const int scroll = dm->DisplayRefresh().FScrollValue;
-    const int frame = dm->DisplayRefresh().NoteFrame();
+    EXPECT_FALSE(p.DisplayRunning());
+    EXPECT_FALSE(p.PictureAnimationRunning());
+    const int scroll = display->ScrollValue();
+    const int frame = (*display).NoteFrame();
     const QImage title = Control("Image_ScrollTitle")->picture();
     const int fill = Control("Image_Sync_Top")->width();
     const QString time = form->Label(QStringLiteral("lbl_PlayTime"))->text();
     QTest::qWait(300);
-    EXPECT_EQ(dm->DisplayRefresh().FScrollValue, scroll);
-    EXPECT_EQ(dm->DisplayRefresh().NoteFrame(), frame);
+    EXPECT_EQ(display->ScrollValue(), scroll);
+    EXPECT_EQ((*display).NoteFrame(), frame);
     EXPECT_EQ(Control("Image_ScrollTitle")->picture(), title);
     EXPECT_EQ(Control("Image_Sync_Top")->width(), fill);
     EXPECT_EQ(form->Label(QStringLiteral("lbl_PlayTime"))->text(), time);
     dm->Pause(false);
-    EXPECT_TRUE(p.Timer_Display.isActive());
-    EXPECT_TRUE(p.Timer_PlayBG.isActive());
+    EXPECT_TRUE(p.DisplayRunning());
+    EXPECT_TRUE(p.PictureAnimationRunning());
 }
 
 TEST_F(MainForm, NotesAnimateWithoutCoverAndTheCoverStopsTheAnimation) {
@@ -366,18 +372,17 @@ TEST_F(MainForm, NotesAnimateWithoutCoverAndTheCoverStopsTheAnimation) {
     EXPECT_EQ(form->Label(QStringLiteral("lbl_Ext"))->text(), QStringLiteral("MP3"));
     EXPECT_EQ(form->Label(QStringLiteral("lbl_Khz"))->text(), QStringLiteral("22"));
     EXPECT_EQ(form->Label(QStringLiteral("lbl_Mode"))->text(), QStringLiteral("STEREO"));
-    TDisplayRefresh& display = dm->DisplayRefresh();
-    const QImage& strip = dm->SkinLoader().noteImage();
+        const QImage& strip = dm->SkinLoader().noteImage();
     ASSERT_EQ(strip.size(), QSize(57 * 64, 76));
     for (int tick = 0; tick < 58; ++tick) {
-        const int frame = display.NoteFrame();
-        display.Timer_PlayBGTimer();
+        const int frame = display->NoteFrame();
+        display->Timer_PlayBGTimer();
         EXPECT_EQ(area->picture(), strip.copy(frame * 64, 0, 64, 76)) << tick;
     }
-    EXPECT_EQ(display.NoteFrame(), 1); // 57 frames, then the first again
+    EXPECT_EQ(display->NoteFrame(), 1); // 57 frames, then the first again
 
     PlayOne(Track(QStringLiteral("cover.mp3"), QStringLiteral("Cover"), true));
-    EXPECT_TRUE(dm->Playback().FHaveImage);
+    EXPECT_TRUE(dm->Playback().HaveImage());
     EXPECT_EQ(area->geometry(), QRect(14, 37, 64, 56));
     EXPECT_FALSE(area->isHidden());
     // The frame's border from the skin, the red cover inside it.
@@ -385,17 +390,17 @@ TEST_F(MainForm, NotesAnimateWithoutCoverAndTheCoverStopsTheAnimation) {
               SkinPicture("SRSKIN_PLAY_BG_IMAGES").pixelColor(0, 0));
     auto red = [](QColor c) { return c.red() > 240 && c.green() < 16 && c.blue() < 16; };
     EXPECT_TRUE(red(area->picture().pixelColor(30, 28)));
-    dm->Playback().Timer_PlayBG.start();
-    display.Timer_PlayBGTimer();
-    EXPECT_FALSE(dm->Playback().Timer_PlayBG.isActive());
+    dm->Playback().StartPictureAnimation();
+    display->Timer_PlayBGTimer();
+    EXPECT_FALSE(dm->Playback().PictureAnimationRunning());
     EXPECT_TRUE(red(area->picture().pixelColor(30, 28)));
 }
 
 TEST_F(MainForm, StopHidesThePictureEmptiesTheLabelsAndShowsTheIdleTitle) {
     PlayOne(Track(QStringLiteral("a.mp3"), QStringLiteral("Alpha")));
     StopTicks();
-    dm->Playback().FNowMusicPos = 20;
-    dm->DisplayRefresh().Timer_DisplayTimer();
+    dm->Playback().MyMPlayer1PlayNewData(nullptr, 0, 20);
+    (*display).Timer_DisplayTimer();
     dm->Stop();
     EXPECT_TRUE(Control("Image_Play_BG")->isHidden());
     for (const char* name : {"lbl_bps", "lbl_Khz", "lbl_Ext", "lbl_Mode"})
@@ -404,10 +409,10 @@ TEST_F(MainForm, StopHidesThePictureEmptiesTheLabelsAndShowsTheIdleTitle) {
     EXPECT_EQ(form->Label(QStringLiteral("lbl_MusicTime"))->text(), QStringLiteral("00:00"));
     EXPECT_EQ(Control("Image_Sync_Top")->width(), 0);
     EXPECT_EQ(Control("Image_Sync_Thumb")->x(), 9);
-    dm->Playback().Timer_Display.start();
-    dm->DisplayRefresh().Timer_DisplayTimer();
-    EXPECT_FALSE(dm->Playback().Timer_Display.isActive());
-    EXPECT_EQ(dm->ScrollText(), QStringLiteral("소라비"));
+    dm->Playback().StartDisplay();
+    (*display).Timer_DisplayTimer();
+    EXPECT_FALSE(dm->Playback().DisplayRunning());
+    EXPECT_EQ(dm->Playback().ScrollText(), QStringLiteral("소라비"));
     EXPECT_EQ(Control("Image_ScrollTitle")->picture(),
               ScrollTitle::Render(Control("Image_ScrollTitle")->size(), dm->SkinType(),
                                   QStringLiteral("소라비"), 0));

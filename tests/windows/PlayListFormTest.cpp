@@ -49,7 +49,7 @@ protected:
         dm->DataModuleCreate();
         form = std::make_unique<TSRPlayListForm>(*dm, nullptr);
         // Six rows fit: 167 - 23 - 39 = 105 pixels, 5 whole rows; 170 gives 108 = 6 rows.
-        dm->MyFormInfos().PlayListForm = {false, 50, 50, 341, 170};
+        dm->Layout().FormInfos().PlayListForm = {false, 50, 50, 341, 170};
         form->show();
     }
     void TearDown() override {
@@ -201,10 +201,10 @@ TEST_F(PlayListForm, KeysRemoveSelectAndPlay) {
     QMouseEvent dclick(QEvent::MouseButtonDblClick, second, view.mapToGlobal(second),
                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&view, &dclick);
-    EXPECT_EQ(dm->selectedIndex, 3); // c, the third entry added
+    EXPECT_EQ(dm->Playback().SelectedIndex(), 3); // c, the third entry added
     view.SelectRow(2);
     QTest::keyClick(&view, Qt::Key_Return);
-    EXPECT_EQ(dm->selectedIndex, 4);
+    EXPECT_EQ(dm->Playback().SelectedIndex(), 4);
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(view.SelectedRows().size(), 3);
     QTest::keyClick(&view, Qt::Key_Delete);

@@ -6,14 +6,13 @@
 #include <memory>
 
 class TSRDM;
-class TSRMainForm;
-class TSkinImage;
+class TControlDisplay;
 class TSpectrum;
 
-// The two display ticks of the data module. The 40 ms tick draws the spectrum, moves the
-// position bar, writes the elapsed time and scrolls the title of the control window in use;
-// the 50 ms tick plays the note animation in the main window's picture area when the track
-// has no picture of its own. Both stop themselves once playback has stopped or ended.
+// The two display ticks. The 40 ms tick draws the spectrum, moves the position bar, writes the
+// elapsed time and scrolls the title of the control window in use; the 50 ms tick plays the
+// note animation in the main window's picture area when the track has no picture of its own.
+// Both stop themselves once playback has stopped or ended.
 class TDisplayRefresh : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +23,7 @@ public:
     void Timer_PlayBGTimer();
 
     // Where the title is written in its picture; one pixel further left at each tick.
-    int FScrollValue = 0;
+    int ScrollValue() const { return FScrollValue; }
     // The note frame the next animation tick copies (0 to 56).
     int NoteFrame() const { return m_noteFrame; }
 
@@ -37,19 +36,14 @@ public:
     // The analyser, made at the first tick that finds the main window.
     TSpectrum* Spectrum() const { return m_spectrum.get(); }
 
-Q_SIGNALS:
-    // Playing position for the taskbar; cleared once the position is back at the start.
-    void taskbarProgressChanged(double position, double length);
-    void taskbarProgressCleared();
-
 private:
-    TSRMainForm* mainForm() const;
-    TSkinImage* titleImage() const;
-    void refreshPlaying();
-    void createSpectrum();
-    QImage spectrumBackground() const;
+    TControlDisplay* mainDisplay() const;
+    TControlDisplay* controlDisplay() const;
+    bool refreshPlaying(TControlDisplay& main);
+    void createSpectrum(TControlDisplay& main);
 
     TSRDM& m_dm;
+    int FScrollValue = 0;
     int m_noteFrame = 0;
     std::unique_ptr<TSpectrum> m_spectrum;
 };
