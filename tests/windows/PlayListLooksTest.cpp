@@ -112,7 +112,7 @@ protected:
                 else
                     dm->AddMusicFile(entry, -1, true);
         }
-        dm->MyFormInfos().PlayListForm = {false, 60, 60, 360, 23 + 10 * 18 + 39};
+        dm->Layout().FormInfos().PlayListForm = {false, 60, 60, 360, 23 + 10 * 18 + 39};
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->RefreshMusicListView(true);
@@ -185,7 +185,7 @@ TEST_F(PlayListLooks, AListFilledWhileHiddenLeavesRoomForTheBar) {
     for (int i = 0; i < 20; ++i)
         dm->PlayList().AddEntry(QStringLiteral("/no/such/%1.mp3").arg(i), -1, false);
     form.RefreshMusicListView(false);
-    dm->MyFormInfos().PlayListForm = {false, 60, 60, form.width(), form.height()};
+    dm->Layout().FormInfos().PlayListForm = {false, 60, 60, form.width(), form.height()};
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.RefreshMusicListView(false);
