@@ -134,7 +134,9 @@ TSRMainForm::TSRMainForm(TSRDM& dm, QWidget* parent) : QWidget(parent), m_dm(dm)
     setObjectName(QStringLiteral("SRMainForm"));
     setWindowTitle(N_("소라비"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_NoSystemBackground);
+    // Black under every control, so a label without a skin picture beneath it never keeps its
+    // old digits.
+    setAutoFillBackground(true);
     setAcceptDrops(true);
     setMinimumWidth(kDesignWidth);
     setFixedHeight(kDesignHeight);

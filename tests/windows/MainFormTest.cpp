@@ -11,6 +11,7 @@
 #include "windows/ScrollTitle.h"
 
 #include <QDir>
+#include <QFile>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -259,9 +260,9 @@ TEST_F(MainForm, DroppedFolderWhilePlayingReplacesTheListAndPlaysItsFirstEntry) 
     EXPECT_EQ(dm->GetMusicPlayListCount(), 2);
     EXPECT_EQ(dm->GetMusicPlayIndex(), 0);
     EXPECT_EQ(dm->GetMusicPlayMode(), pmPlay);
-    EXPECT_TRUE(dm->GetNowPlayFile() == one || dm->GetNowPlayFile() == two)
-        << dm->GetNowPlayFile().toStdString();
-    EXPECT_EQ(dm->GetNowPlayFile(), dm->PlayList().EntryAt(0));
+    // The folder's entries in name order: "1.mp3" first.
+    EXPECT_EQ(dm->GetNowPlayFile(), one);
+    EXPECT_EQ(dm->PlayList().EntryAt(1), two);
 }
 
 TEST_F(MainForm, TickLeavesTheHeldPositionThumbAlone) {
@@ -416,4 +417,66 @@ TEST_F(MainForm, StopHidesThePictureEmptiesTheLabelsAndShowsTheIdleTitle) {
     EXPECT_EQ(Control("Image_ScrollTitle")->picture(),
               ScrollTitle::Render(Control("Image_ScrollTitle")->size(), dm->SkinType(),
                                   QStringLiteral("소라비"), 0));
+}
+
+// A skin folder without the position bar's pictures: the default skin unpacked by the skin
+// tool, with those items taken out of the main window's descriptor.
+TEST(MainFormSkin, WithoutPositionBarPicturesTheWindowShowsPlaysAndTicks) {
+    QTemporaryDir dir;
+    const QString skin = dir.filePath(QStringLiteral("skin"));
+    ASSERT_EQ(sorabi::test::runProgram(sorabi::test::buildPath(QStringLiteral("tools/sorabi-skin")),
+                                       {QStringLiteral("unpack"),
+                                        sorabi::test::buildPath(
+                                            QStringLiteral("Skins/SRSkin_No1.dll")),
+                                        skin}),
+              0);
+    QFile xml(QDir(skin).filePath(QStringLiteral("CONTROL_XML.xml")));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    QStringList kept;
+    int dropped = 0;
+    for (const QString& line : QString::fromUtf8(xml.readAll()).split(QLatin1Char('\n'))) {
+        const bool bar = line.contains(QLatin1String("SRSKIN_VOL_SYNC_")) ||
+                         line.contains(QLatin1String("SRSKIN_SLIDE_"));
+        dropped += bar;
+        if (!bar)
+            kept << line;
+    }
+    xml.close();
+    ASSERT_GE(dropped, 5);
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    xml.write(kept.join(QLatin1Char('\n')).toUtf8());
+    xml.close();
+
+    TSRDM::Options options;
+    options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
+    options.programFolder = sorabi::test::buildPath(QString());
+    TSRDM dm(options);
+    dm.DataModuleCreate();
+    ASSERT_TRUE(dm.SetSkinDataFileName(skin));
+    TSRMainForm form(dm);
+    TDisplayRefresh display(dm);
+    dm.FormInit();
+    form.show();
+    dm.Playback().StopDisplay();
+    EXPECT_TRUE(form.Control(QStringLiteral("Image_Sync_Thumb"))->picture().isNull());
+    EXPECT_FALSE(form.Control(QStringLiteral("Image_Main_Left"))->picture().isNull());
+
+    const QString track = MakeTrack(dir.path(), QStringLiteral("a.mp3"), QStringLiteral("A"));
+    ASSERT_FALSE(track.isEmpty());
+    dm.AddMusicFile(track);
+    dm.PlayIndex(0);
+    ASSERT_EQ(dm.GetMusicPlayMode(), pmPlay);
+    for (double seconds : {0.0, 15.0, 30.0, 60.0}) {
+        dm.Playback().MyMPlayer1PlayNewData(nullptr, 0, seconds);
+        display.Timer_DisplayTimer();
+        display.Timer_PlayBGTimer();
+    }
+    EXPECT_EQ(form.Label(QStringLiteral("lbl_PlayTime"))->text(), QStringLiteral("01:00"));
+    // The bar still takes a seek.
+    QTest::mouseClick(form.Control(QStringLiteral("Image_Sync_Bottom")), Qt::LeftButton, {},
+                      QPoint(75, 3));
+    EXPECT_EQ(dm.GetMusicPlayMode(), pmPlay);
+    dm.Stop();
+    display.Timer_DisplayTimer();
+    EXPECT_EQ(dm.GetMusicPlayMode(), pmStop);
 }
