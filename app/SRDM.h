@@ -77,7 +77,9 @@ public:
     // With one store the rows are the player's list: false only forgets the current entry.
     void ClearMusicFileFromList(bool AClearListView = true);
     int GetMusicPlayListCount() const { return MyMPlayer1.GetMusicPlayListCount(); }
-    QString GetMusicPlayListFile(int AIndex) const { return MyMPlayer1.GetMusicPlayListFile(AIndex); }
+    QString GetMusicPlayListFile(int AIndex) const {
+        return MyMPlayer1.GetMusicPlayListFile(AIndex);
+    }
     int GetMusicPlayIndex() const { return MyMPlayer1.MusicPlayIndex(); }
     void SetMusicPlayIndex(int AIndex) { MyMPlayer1.SetMusicPlayIndex(AIndex); }
     QString GetNowPlayFile() const { return MyMPlayer1.MusicFile(); }

@@ -129,7 +129,8 @@ void TSRDM::OpenPlayListFile() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     if (!m_playListEditor.AddLinesOfFile(dialog.selectedFiles().constFirst()))
-        QMessageBox::warning(m_layout.MainForm(), Title(), _T(N_("재생 목록 파일을 읽을 수 없습니다.")));
+        QMessageBox::warning(m_layout.MainForm(), Title(),
+                             _T(N_("재생 목록 파일을 읽을 수 없습니다.")));
     Q_EMIT refreshMusicListView(false);
 }
 
@@ -165,7 +166,8 @@ void TSRDM::SavePlayListFile() {
         saved = MyMPlayer1.SavePlayList(target);
     }
     if (!saved)
-        QMessageBox::warning(m_layout.MainForm(), Title(), _T(N_("재생 목록을 저장하지 못했습니다.")));
+        QMessageBox::warning(m_layout.MainForm(), Title(),
+                             _T(N_("재생 목록을 저장하지 못했습니다.")));
 }
 
 void TSRDM::ReloadSavedPlayList() {

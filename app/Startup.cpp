@@ -10,8 +10,8 @@
 #include "options/Env_Init_Form.h"
 #include "services/TextMark.h"
 #include "windows/AppIcon.h"
-#include "windows/SREQForm.h"
 #include "windows/DisplayRefresh.h"
+#include "windows/SREQForm.h"
 #include "windows/SRMainForm.h"
 #include "windows/SRPlayListForm.h"
 

@@ -358,16 +358,15 @@ void TSRMainForm::connectPlayback() {
                 setTimeLabel("lbl_PlayTime", playTime);
             });
     connect(&p, &TPlaybackController::progressReset, this, [this] { m_position->Reset(); });
-    for (auto signal : {&TPlaybackController::playButtonsChanged,
-                        &TPlaybackController::playStopped, &TPlaybackController::playEnded})
+    for (auto signal : {&TPlaybackController::playButtonsChanged, &TPlaybackController::playStopped,
+                        &TPlaybackController::playEnded})
         connect(&p, signal, this, &TSRMainForm::Image_PlayMouseLeave);
     connect(&p, &TPlaybackController::playPaused, this, &TSRMainForm::Image_PlayMouseLeave);
     connect(&p, &TPlaybackController::playTypeChanged, this,
             &TSRMainForm::Image_PlayTypeMouseLeave);
     connect(&p, &TPlaybackController::repeatTypeChanged, this,
             &TSRMainForm::Image_RepeatTypeMouseLeave);
-    connect(&p, &TPlaybackController::volumeSyncRequested, m_volume,
-            &TMainVolumeBar::ApplyVolSync);
+    connect(&p, &TPlaybackController::volumeSyncRequested, m_volume, &TMainVolumeBar::ApplyVolSync);
     connect(&m_dm, &TSRDM::skinChanged, this, [this] {
         // The skin load repainted the picture area with its resting image.
         if (m_dm.Playback().HaveImage())

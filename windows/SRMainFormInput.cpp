@@ -3,6 +3,7 @@
 // the volume, and dropped files and folders.
 #include "app/SRDM.h"
 #include "skin/SkinImage.h"
+#include "windows/DroppedPaths.h"
 #include "windows/MainVolumeBar.h"
 #include "windows/SRMainForm.h"
 #include "windows/Spectrum.h"
@@ -142,21 +143,12 @@ void TSRMainForm::wheelEvent(QWheelEvent* event) {
 }
 
 void TSRMainForm::dragEnterEvent(QDragEnterEvent* event) {
-    const QMimeData* mime = event->mimeData();
-    if (!mime->hasUrls())
-        return;
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile()) {
-            event->acceptProposedAction();
-            return;
-        }
+    if (!DroppedLocalPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
 }
 
 void TSRMainForm::dropEvent(QDropEvent* event) {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+    const QStringList paths = DroppedLocalPaths(event->mimeData());
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();

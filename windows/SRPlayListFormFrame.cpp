@@ -149,8 +149,8 @@ void TSRPlayListForm::showEvent(QShowEvent* event) {
     TMyFormInfo& info = m_dm.Layout().FormInfos().PlayListForm;
     if (!event->spontaneous()) {
         if (QWidget* main = m_dm.Layout().MainForm(); state.attached && main)
-            m_dm.Layout().ChangeFormSize(frPL, {main->x() + state.offset.x(), main->y() + state.offset.y(),
-                                       width(), height()});
+            m_dm.Layout().ChangeFormSize(frPL, {main->x() + state.offset.x(),
+                                                main->y() + state.offset.y(), width(), height()});
         FVisible = true;
         setGeometry(info.Left, info.Top, std::max(info.Width, kMinWidth),
                     std::max(info.Height, kMinHeight));

@@ -5,6 +5,7 @@
 #include "app/SRDM.h"
 #include "services/TextMark.h"
 #include "skin/SkinImage.h"
+#include "windows/DroppedPaths.h"
 #include "windows/PlayListView.h"
 #include "windows/SRPlayListForm.h"
 
@@ -193,21 +194,12 @@ void TSRPlayListForm::DropPaths(const QStringList& paths) {
 }
 
 void TSRPlayListForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (!event->mimeData()->hasUrls())
-        return;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) {
-            event->acceptProposedAction();
-            return;
-        }
+    if (!DroppedLocalPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
 }
 
 void TSRPlayListForm::dropEvent(QDropEvent* event) {
-    QStringList paths;
-    // Paths are taken whole, however long.
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+    const QStringList paths = DroppedLocalPaths(event->mimeData());
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();

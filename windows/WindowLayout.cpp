@@ -205,9 +205,9 @@ void TWindowLayout::WriteAtExit() {
                                 m_screenNoted ? m_mainShowingAtQuit : main->isVisible());
     }
     // A window that was never made was not on screen.
-    for (auto [form, key] : {std::pair{frPL, RegKeys::PlayListControl},
-                             std::pair{frEQ, RegKeys::EQControl},
-                             std::pair{frLyrics, RegKeys::LyRicControl}}) {
+    for (auto [form, key] :
+         {std::pair{frPL, RegKeys::PlayListControl}, std::pair{frEQ, RegKeys::EQControl},
+          std::pair{frLyrics, RegKeys::LyRicControl}}) {
         if (QWidget* window = Window(form)) {
             const TMyFormInfo& info = *FormInfo(form);
             // A closed window's place is what it recorded on closing (or its stored place).

@@ -2,17 +2,17 @@
 // volume bar's clamps and mute switch, the play button by state, messages over the title, the
 // width hit zones, dropped folders, the position thumb under the user's hand, and the display
 // ticks (scrolling, pause, note animation, cover picture, stop).
-#include "windows/DisplayRefresh.h"
 #include "app/SRDM.h"
 #include "skin/SkinImage.h"
 #include "tests/support/TestEnv.h"
+#include "windows/DisplayRefresh.h"
 #include "windows/MainVolumeBar.h"
 #include "windows/SRMainForm.h"
 #include "windows/ScrollTitle.h"
 
 #include <QDir>
-#include <QFile>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -320,7 +320,7 @@ TEST(ScrollTitle, MovesLeftWrapsAtTheRightEdgeAndStandsStillWhenOff) {
 
 TEST_F(MainForm, TitleScrollsOneStepPerTickOrStaysAtZero) {
     StopTicks();
-        dm->Env().SetTitleScroll(true);
+    dm->Env().SetTitleScroll(true);
     display->Timer_DisplayTimer();
     display->Timer_DisplayTimer();
     EXPECT_EQ(display->ScrollValue(), -2);
@@ -373,7 +373,7 @@ TEST_F(MainForm, NotesAnimateWithoutCoverAndTheCoverStopsTheAnimation) {
     EXPECT_EQ(form->Label(QStringLiteral("lbl_Ext"))->text(), QStringLiteral("MP3"));
     EXPECT_EQ(form->Label(QStringLiteral("lbl_Khz"))->text(), QStringLiteral("22"));
     EXPECT_EQ(form->Label(QStringLiteral("lbl_Mode"))->text(), QStringLiteral("STEREO"));
-        const QImage& strip = dm->SkinLoader().noteImage();
+    const QImage& strip = dm->SkinLoader().noteImage();
     ASSERT_EQ(strip.size(), QSize(57 * 64, 76));
     for (int tick = 0; tick < 58; ++tick) {
         const int frame = display->NoteFrame();
@@ -424,11 +424,10 @@ TEST_F(MainForm, StopHidesThePictureEmptiesTheLabelsAndShowsTheIdleTitle) {
 TEST(MainFormSkin, WithoutPositionBarPicturesTheWindowShowsPlaysAndTicks) {
     QTemporaryDir dir;
     const QString skin = dir.filePath(QStringLiteral("skin"));
-    ASSERT_EQ(sorabi::test::runProgram(sorabi::test::buildPath(QStringLiteral("tools/sorabi-skin")),
-                                       {QStringLiteral("unpack"),
-                                        sorabi::test::buildPath(
-                                            QStringLiteral("Skins/SRSkin_No1.dll")),
-                                        skin}),
+    ASSERT_EQ(sorabi::test::runProgram(
+                  sorabi::test::buildPath(QStringLiteral("tools/sorabi-skin")),
+                  {QStringLiteral("unpack"),
+                   sorabi::test::buildPath(QStringLiteral("Skins/SRSkin_No1.dll")), skin}),
               0);
     QFile xml(QDir(skin).filePath(QStringLiteral("CONTROL_XML.xml")));
     ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
