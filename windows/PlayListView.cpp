@@ -129,14 +129,21 @@ QString TPlayListView::FitTitle(const QString& title, const QFontMetrics& metric
     return text + QStringLiteral("...");
 }
 
+int TPlayListView::IndexColumnWidth() const {
+    // Numbers from 1,000 on would run into the title otherwise.
+    const int number = fontMetrics().horizontalAdvance(QString::number(m_model.rowCount()));
+    return std::max(m_indexWidth, number + 8);
+}
+
 void TPlayListView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), m_secondScheme ? bgr(0x4D1000) : Qt::black);
     const int playIndex = m_context.playIndex ? m_context.playIndex() : -1;
     const QString cdTitle = m_context.playingCdTitle ? m_context.playingCdTitle() : QString();
     const int last = std::min(m_model.rowCount(), m_top + VisibleRows() + 2);
+    const int extra = IndexColumnWidth() - m_indexWidth;
     for (int row = m_top; row < last; ++row)
-        paintRow(painter, row, playIndex, cdTitle);
+        paintRow(painter, row, playIndex, cdTitle, extra);
     if (m_dropTarget >= 0) {
         const int selected = SelectedRow();
         const int top = (m_dropTarget - m_top) * kRowHeight;
@@ -146,7 +153,8 @@ void TPlayListView::paintEvent(QPaintEvent*) {
     }
 }
 
-void TPlayListView::paintRow(QPainter& painter, int row, int playIndex, const QString& cdTitle) {
+void TPlayListView::paintRow(QPainter& painter, int row, int playIndex, const QString& cdTitle,
+                             int extra) {
     const TPlaylistRow& entry = m_model.Row(row);
     const bool url = IsURLHeader(entry.path);
     const bool playing = row == playIndex;
@@ -180,7 +188,8 @@ void TPlayListView::paintRow(QPainter& painter, int row, int playIndex, const QS
     y += 1;
     const int base = y + metrics.ascent();
     painter.drawText(x, base, QString::number(row + 1));
-    painter.drawText(x + m_indexWidth - 5, base, FitTitle(title, metrics, m_titleWidth));
+    painter.drawText(x + m_indexWidth + extra - 5, base,
+                     FitTitle(title, metrics, m_titleWidth - extra));
     painter.drawText(width() - 80, base,
                      m_model.data(m_model.index(row, TPlaylistModel::colTime)).toString());
     const int badgeX = width() - 40;

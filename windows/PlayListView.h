@@ -36,6 +36,9 @@ public:
     // Widths of the "Index" and "Title" columns.
     void SetColumnWidths(int index, int title);
     int TitleColumnWidth() const { return m_titleWidth; }
+    // The "Index" column as drawn: as set, or wider when the largest row number needs it (the
+    // title column gives up the difference).
+    int IndexColumnWidth() const;
 
     int TopRow() const { return m_top; }
     void SetTopRow(int row);
@@ -75,7 +78,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void paintRow(QPainter& painter, int row, int playIndex, const QString& cdTitle);
+    void paintRow(QPainter& painter, int row, int playIndex, const QString& cdTitle, int extra);
     void moveCurrent(int row, Qt::KeyboardModifiers modifiers);
     bool typeAhead(const QString& text);
 

@@ -192,3 +192,23 @@ TEST_F(PlayListLooks, AListFilledWhileHiddenLeavesRoomForTheBar) {
     EXPECT_TRUE(form.ScrollBar().isVisible());
     EXPECT_EQ(form.ListView().geometry().right() + 1, form.ScrollBar().geometry().left());
 }
+
+// Row numbers of a long list keep clear of the titles: the "Index" column grows with them.
+TEST_F(PlayListLooks, LongListsWidenTheIndexColumn) {
+    TSRDM::Options options;
+    options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
+    options.programFolder = sorabi::test::buildPath(QString());
+    dm = std::make_unique<TSRDM>(options);
+    dm->DataModuleCreate();
+    TSRPlayListForm form(*dm, nullptr);
+    TPlayListView& view = form.ListView();
+    const QFontMetrics metrics(view.font());
+    EXPECT_EQ(view.IndexColumnWidth(), 30);
+    {
+        TPlaylistModel::TAppendBatch batch(dm->PlayList());
+        for (int i = 0; i < 100000; ++i)
+            dm->PlayList().AddEntry(QStringLiteral("/no/such/x.mp3"), -1, false);
+    }
+    ASSERT_EQ(dm->PlayList().rowCount(), 100000);
+    EXPECT_GE(view.IndexColumnWidth() - 5, metrics.horizontalAdvance(QStringLiteral("100000")) + 3);
+}
