@@ -12,7 +12,7 @@ TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool pulseaudio pulseaudio-utils ffmpeg imagemagick
     python3 python3-pefile python3-mutagen binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 dbus playerctl
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
 )
 BENCH_PACKAGES=(
     "${TEST_PACKAGES[@]}"
