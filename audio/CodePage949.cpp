@@ -33,6 +33,8 @@ QString DecodeCp949(const QByteArray& bytes, bool* valid) {
         if (valid)
             *valid = false;
         text += QChar::ReplacementCharacter;
+        if (inLeft == 0)
+            break; // glibc can fail after taking the last byte
         ++in;
         --inLeft;
     }
