@@ -7,6 +7,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/tags/TagFixtures.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -107,4 +108,35 @@ TEST_F(DataModulePlayback, PlayIndexTakesTheRowsIndexNumberAndSignalsReachTheWin
     const QModelIndex first = dm->PlayList().index(0, TPlaylistModel::colTitle);
     EXPECT_EQ(first.data(TPlaylistModel::TitleRole).toString(), QStringLiteral("Beta-가수"));
     EXPECT_EQ(first.data(TPlaylistModel::SecondsRole).toInt(), 1);
+}
+
+TEST_F(DataModulePlayback, NextOntoAnEntryThatCannotOpenShowsTheStoppedState) {
+    const QString good = Tagged(QStringLiteral("good.mp3"), QStringLiteral("Good"));
+    ASSERT_FALSE(good.isEmpty());
+    // Exists and has the right extension, but is no audio.
+    const QString bad = dir.filePath(QStringLiteral("bad.mp3"));
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not audio at all\n");
+    file.close();
+    dm->FormInit();
+    dm->AddMusicFile(good);
+    dm->AddMusicFile(bad);
+    ASSERT_EQ(dm->GetMusicPlayListCount(), 2);
+    dm->PlayIndex(0);
+    ASSERT_EQ(dm->GetMusicPlayMode(), pmPlay);
+    ASSERT_EQ(dm->Commands().PlaybackStatus(), TPlayerCommands::Status::Playing);
+
+    QSignalSpy buttons(&dm->Playback(), &TPlaybackController::playButtonsChanged);
+    QSignalSpy pictures(&dm->Playback(), &TPlaybackController::playPictureChanged);
+    QSignalSpy status(&dm->Commands(), &TPlayerCommands::statusChanged);
+    dm->Next();
+    EXPECT_EQ(dm->GetMusicPlayMode(), pmStop);
+    EXPECT_EQ(dm->GetMusicPlayIndex(), 1); // where it stands; it does not move on by itself
+    EXPECT_EQ(dm->Playback().ScrollText(), TPlaybackController::IdleText());
+    EXPECT_GE(buttons.size(), 1);
+    ASSERT_GE(pictures.size(), 1);
+    EXPECT_EQ(pictures.last().at(0).value<TPlayPicture>(), ppBlack);
+    EXPECT_EQ(dm->Commands().PlaybackStatus(), TPlayerCommands::Status::Stopped);
+    EXPECT_GE(status.size(), 1);
 }

@@ -9,6 +9,7 @@
 #include "windows/MainVolumeBar.h"
 #include "windows/SRMainForm.h"
 #include "windows/ScrollTitle.h"
+#include "windows/Spectrum.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -107,6 +108,19 @@ TEST_F(MainForm, HasTheDesignSizeTitleAndSkinPictures) {
     EXPECT_TRUE(Control("Image_Play_BG")->isHidden());
     EXPECT_TRUE(form->Label(QStringLiteral("lbl_bps"))->isHidden());
     EXPECT_EQ(dm->Playback().ProgressBarWidth(), 151);
+}
+
+TEST_F(MainForm, SpectrumBoxShowsItsBackgroundBeforeAnythingPlayed) {
+    // Nothing has played and no tick has run: the box holds the skin's picture, not black.
+    const QImage box = form->SpectrumBox()->Picture();
+    ASSERT_FALSE(box.isNull());
+    const QImage background = SkinPicture("SRSKIN_SPECTRUM_BG");
+    ASSERT_FALSE(background.isNull());
+    bool notBlack = false;
+    for (int y = 0; y < box.height() && !notBlack; ++y)
+        for (int x = 0; x < box.width() && !notBlack; ++x)
+            notBlack = QColor(box.pixel(x, y)) != QColor(Qt::black);
+    EXPECT_TRUE(notBlack);
 }
 
 TEST_F(MainForm, VolumeThumbClampsMutesAndReachesFullVolume) {
