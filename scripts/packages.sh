@@ -13,6 +13,7 @@ TEST_PACKAGES=(
     xvfb xauth xdotool pulseaudio pulseaudio-utils ffmpeg imagemagick
     python3 python3-pefile python3-mutagen binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 dbus playerctl
     clang libclang-rt-14-dev clang-format
+    python3-dbusmock desktop-file-utils appstream xdg-utils libglib2.0-bin sox
 )
 BENCH_PACKAGES=(
     "${TEST_PACKAGES[@]}"
