@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "app/StartQueue.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,24 +23,13 @@ bool isPrivateFolder(const QString& path) {
     return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 0077) == 0;
 }
 
-// When the process at the other end of a socket was started: its start time since boot in
-// clock ticks, then its process id for processes started in the same tick. 0 when unknown.
+// When the process at the other end of a socket was started; 0 when unknown.
 quint64 senderStart(QLocalSocket* socket) {
     struct ucred peer {};
     socklen_t size = sizeof peer;
-    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-        peer.pid <= 0)
+    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
         return 0;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(peer.pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    // The command name may hold blanks and parentheses; the fields follow its last ")".
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    constexpr int kStartTime = 19; // field 22 of the line, counted from field 3
-    if (fields.size() <= kStartTime)
-        return 0;
-    return (fields[kStartTime].toULongLong() << 22) | quint64(peer.pid & 0x3fffff);
+    return ProcessStartKey(peer.pid);
 }
 
 } // namespace

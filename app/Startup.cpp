@@ -5,6 +5,7 @@
 #include "app/SignalQuit.h"
 #include "app/SingleInstance.h"
 #include "app/StartModes.h"
+#include "app/StartQueue.h"
 #include "app/UserMessages.h"
 #include "audio/ConvertCommand.h"
 #include "options/Env_Init_Form.h"
@@ -29,6 +30,7 @@ namespace {
 // and for the answer once it has handed over (the player answers when it is ready).
 constexpr int kListenerWaitMs = 30000;
 constexpr int kAnswerWaitMs = 60000;
+constexpr int kOlderStartsWaitMs = 15000;
 
 QStringList argumentsOf(int argc, char** argv) {
     QStringList arguments;
@@ -40,15 +42,20 @@ QStringList argumentsOf(int argc, char** argv) {
 // A second start hands its first argument to the running player and asks it to come to the
 // front. Its exit status says whether the player took it; nullopt when the player ended
 // meanwhile and this process now holds the lock.
-std::optional<int> SecondStart(int argc, char** argv, TInstanceLock& lock, const QString& instance,
-                               const QString& argument) {
+std::optional<int> SecondStart(int argc, char** argv, TInstanceLock& lock, TStartTicket& ticket,
+                               const QString& instance, const QString& argument) {
     QCoreApplication app(argc, argv);
+    // Older starts first; past the wait, the player still sorts what reaches it before it is
+    // ready.
+    ticket.WaitForOlderStarts(kOlderStartsWaitMs);
     switch (HandOff::handOver(lock, instance, HandOff::CopyData, argument, kListenerWaitMs,
                               kAnswerWaitMs)) {
     case HandOff::Delivery::Done:
+        ticket.Release();
         HandOff::send(instance, HandOff::Restore, QString());
         return 0;
     case HandOff::Delivery::BecameFirst:
+        ticket.Release();
         return std::nullopt;
     case HandOff::Delivery::NoAnswer:
         fprintf(stderr,
@@ -149,11 +156,16 @@ int RunSorabi(int argc, char** argv) {
         startArguments = {line.action == TCommandLine::Enqueue ? StartModes::kAddMusicList
                                                                : StartModes::kAddMusicListPlay};
     }
+    TStartTicket ticket(HandOff::runtimeFolder().isEmpty()
+                            ? QString()
+                            : HandOff::runtimeFolder() + QLatin1Char('/') + instance +
+                                  QStringLiteral(".starts"));
     TInstanceLock lock(instance);
-    if (!lock.tryLock()) {
-        if (const std::optional<int> status =
-                SecondStart(argc, argv, lock, instance, startArguments.value(0)))
-            return *status;
+    if (lock.tryLock()) {
+        ticket.Release();
+    } else if (const std::optional<int> status =
+                   SecondStart(argc, argv, lock, ticket, instance, startArguments.value(0))) {
+        return *status;
     }
 
     checkDisplay();
