@@ -87,6 +87,16 @@ QString CommandLineUsage() {
         "  --version                show the version\n");
 }
 
+QString VersionText() {
+    QStringList parts = QStringLiteral(SORABI_VERSION).split(QLatin1Char('.'));
+    while (parts.size() < 4)
+        parts << QStringLiteral("0");
+    QStringList numbers;
+    for (int i = 0; i < 4; ++i)
+        numbers << QString::number(parts.at(i).toInt());
+    return numbers.join(QLatin1Char('.'));
+}
+
 QString ProgramVersion() {
     return QStringLiteral("sorabi " SORABI_VERSION "\n");
 }

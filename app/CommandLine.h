@@ -27,3 +27,6 @@ TCommandLine ParseCommandLine(const QStringList& arguments);
 // The usage text, ending with a line feed.
 QString CommandLineUsage();
 QString ProgramVersion();
+// The program's version as four dotted numbers (major.minor.release.build), as the update
+// server is told it.
+QString VersionText();

@@ -49,6 +49,8 @@ TDataModuleCommands::TDataModuleCommands(TSRDM& dm, QObject* parent)
 void TDataModuleCommands::connectParts() {
     TPlaybackController* playback = &m_dm.Playback();
     connect(playback, &TPlaybackController::playStarted, this, &TDataModuleCommands::OnStarted);
+    connect(playback, &TPlaybackController::streamTitleChanged, this,
+            &TDataModuleCommands::OnStreamTitle);
     connect(playback, &TPlaybackController::playPaused, this, [this](bool paused) {
         // What playing added up to the pause stays; paused, the position stands still.
         if (paused && m_posClock.isValid())
@@ -319,6 +321,8 @@ void TDataModuleCommands::OnStarted() {
     m_track.path = m_dm.GetNowPlayFile();
     m_track.stream = m_dm.GetNowPlayExtType() == etUrl;
     m_track.title = m_dm.Playback().ScrollText();
+    if (m_track.stream)
+        m_track.album = m_track.title; // the station's name
     if (!m_track.stream) {
         TID3Engine id3;
         id3.LoadFromFile(m_track.path);
@@ -335,6 +339,14 @@ void TDataModuleCommands::OnStarted() {
     m_posClock.start();
     Q_EMIT trackChanged();
     CheckStatus();
+}
+
+// A station's new song: its title, with the station as the album.
+void TDataModuleCommands::OnStreamTitle(const QString& title) {
+    if (!m_track.stream || m_track.path != m_dm.GetNowPlayFile())
+        return;
+    m_track.title = title.isEmpty() ? m_track.album : title;
+    Q_EMIT trackChanged();
 }
 
 void TDataModuleCommands::CheckStatus() {

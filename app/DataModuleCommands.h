@@ -45,6 +45,7 @@ public:
 
 private:
     void connectParts();
+    void OnStreamTitle(const QString& title);
     void OnStarted();
     void CheckStatus();
     void CheckVolume();

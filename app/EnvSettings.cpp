@@ -272,6 +272,12 @@ void TEnvSettings::SetUpdate(const QString& value) {
     FUpdateWeek = value;
     m_store.WriteRegString(HKCU, RegKeys::Option, QStringLiteral("UpdateWeek"), value);
 }
+QString TEnvSettings::ServerURL() const {
+    return m_store.ReadRegString(HKCU, RegKeys::Update, QStringLiteral("ServerURL")).trimmed();
+}
+void TEnvSettings::SetServerURL(const QString& value) {
+    m_store.WriteRegString(HKCU, RegKeys::Update, QStringLiteral("ServerURL"), value.trimmed());
+}
 void TEnvSettings::SetDoubleClickPlayType(TDoubleClickPlayType value) {
     FDoubleClickPlayType = value;
     writeInteger(RegKeys::Etc, QStringLiteral("DoublcClickPlayType"), value);

@@ -82,6 +82,10 @@ public:
     void SetUpdateInform(bool value);
     QString Update();
     void SetUpdate(const QString& value);
+    // The base address of the update and counter server; empty (the default): none, and no
+    // connection is ever made. Read from the store each time.
+    QString ServerURL() const;
+    void SetServerURL(const QString& value);
     TDoubleClickPlayType DoubleClickPlayType() const { return FDoubleClickPlayType; }
     void SetDoubleClickPlayType(TDoubleClickPlayType value);
     TSavePlayListRecord SavePlayListRecord() const { return FSavePlayListRecord; }

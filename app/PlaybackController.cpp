@@ -22,6 +22,8 @@ TPlaybackController::TPlaybackController(TMyMPlayer& player, TEnvSettings& env, 
       FScrollText(IdleText()) {
     Timer_Display.setInterval(40);
     Timer_PlayBG.setInterval(50);
+    // The stream's title is looked at before the tick draws, so everything shows the same one.
+    connect(&Timer_Display, &QTimer::timeout, this, &TPlaybackController::CheckStreamTitle);
     connect(&Timer_Display, &QTimer::timeout, this, &TPlaybackController::displayTick);
     connect(&Timer_PlayBG, &QTimer::timeout, this, &TPlaybackController::pictureTick);
     MyMPlayer1.OnPlayStart = [this](QObject* s, float length) { MyMPlayer1PlayStart(s, length); };
@@ -275,6 +277,7 @@ void TPlaybackController::MyMPlayer1PlayStart(QObject*, float AMusicLength) {
     if (m_env.PlayOnTop())
         Q_EMIT stayOnTopRequested(true);
     Q_EMIT streamInfoChanged(StreamInfo());
+    FStreamTitle.clear();
     Q_EMIT trayHintChanged(FScrollText);
     Q_EMIT playButtonsChanged();
     FNowMusicPos = 0;
@@ -331,6 +334,25 @@ void TPlaybackController::MyMPlayer1PlayPause(QObject*) {
 void TPlaybackController::MyMPlayer1PlayNewData(QObject*, qint64, double AMusicTime) {
     FNowMusicPos = AMusicTime;
     Q_EMIT positionChanged(AMusicTime);
+    // Also here: the display tick may sleep while no window shows it.
+    CheckStreamTitle();
+}
+
+QString TPlaybackController::StreamTitleText() const {
+    return FStreamTitle.isEmpty() ? FScrollText
+                                  : FStreamTitle + QStringLiteral(" - ") + FScrollText;
+}
+
+void TPlaybackController::CheckStreamTitle() {
+    const TMusicPlayMode mode = MyMPlayer1.MusicPlayMode();
+    const bool live = MyMPlayer1.MusicExtType() == etUrl && mode != pmStop && mode != pmEnd;
+    const QString title = live ? MyMPlayer1.GetURLTitle().trimmed() : QString();
+    if (title == FStreamTitle)
+        return;
+    FStreamTitle = title;
+    if (live)
+        Q_EMIT trayHintChanged(StreamTitleText());
+    Q_EMIT streamTitleChanged(FStreamTitle);
 }
 
 TVolLayout VolLayout(int APercent, int AMiniBarWidth, int AVolBottomLeft, int AVolBottomWidth,

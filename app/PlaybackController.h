@@ -112,6 +112,10 @@ public:
     // What the display reads of the player.
     bool GetFFTData(TFFTData& fft) const;
     QString StreamTitle() const;
+    // The title the playing station announced last ("StreamTitle"), empty while none or when
+    // no stream plays; and that title with the station's name, as the tray and rows show it.
+    QString CurrentStreamTitle() const { return FStreamTitle; }
+    QString StreamTitleText() const;
     float PlayerMusicLength() const;
     TMusicPlayMode PlayMode() const;
     TMusicExtType ExtType() const;
@@ -130,6 +134,9 @@ Q_SIGNALS:
     void positionChanged(double seconds);
     void scrollTextChanged(const QString& text);
     void trayHintChanged(const QString& hint);
+    // The playing station announced another title (empty: none); at most one display tick
+    // after it arrived.
+    void streamTitleChanged(const QString& title);
     void playButtonsChanged();
     void playTypeChanged(TMusicPlayType type);
     void repeatTypeChanged(TMusicRepeatType type);
@@ -153,6 +160,7 @@ private:
     void SetScrollText(const QString& text);
     void SetIdleIfNothingPlays();
     void ShowStoppedIfNotOpened();
+    void CheckStreamTitle();
 
     TMyMPlayer& MyMPlayer1;
     TEnvSettings& m_env;
@@ -160,6 +168,7 @@ private:
     TMusicInfo FMusicInfo;
 
     QString FScrollText;
+    QString FStreamTitle;
     float FMusicLength = 0;
     double FNowMusicPos = 0;
     bool FHaveImage = false;

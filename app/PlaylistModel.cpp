@@ -177,6 +177,15 @@ void TPlaylistModel::FlushPending() {
     endInsertRows();
 }
 
+void TPlaylistModel::SetStreamRowTitle(int ARow, const QString& ATitle) {
+    FlushPending();
+    if (ARow < 0 || ARow >= m_rows.size() || !IsURLHeader(m_rows[ARow].path) ||
+        m_rows[ARow].title == ATitle)
+        return;
+    m_rows[ARow].title = ATitle;
+    Q_EMIT dataChanged(index(ARow, colTitle), index(ARow, colTitle));
+}
+
 int TPlaylistModel::LastRowWithIndexNumber(int ANumber) const {
     for (int row = EntryCount() - 1; row >= 0; --row)
         if (Row(row).number == ANumber)

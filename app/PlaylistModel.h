@@ -111,6 +111,10 @@ public:
     void SetDetailsProvider(TDetailsProvider provider) { m_details = std::move(provider); }
     void RefreshRows(int AFirst, int ALast, bool ATitleUpdate);
 
+    // The title a stream's row shows while it plays (what the station announces); local rows
+    // take theirs from the refresh pass.
+    void SetStreamRowTitle(int ARow, const QString& ATitle);
+
     static QString TimeText(int seconds);
 
 private:

@@ -112,6 +112,12 @@ void TSRDM::connectPlayback() {
     connect(&p, &TPlaybackController::stayOnTopRequested, &m_layout,
             &TWindowLayout::ApplyPlayOnTop);
     connect(&p, &TPlaybackController::playListRefreshRequested, this, &TSRDM::refreshMusicListView);
+    // The playing address's row shows what the station plays now.
+    connect(&p, &TPlaybackController::streamTitleChanged, this, [this](const QString& title) {
+        const int row = MyMPlayer1.MusicPlayIndex();
+        if (!title.isEmpty() && m_playList.EntryAt(row) == MyMPlayer1.MusicFile())
+            m_playList.SetStreamRowTitle(row, m_playback.StreamTitleText());
+    });
 }
 
 void TSRDM::ShowFileInfo(const QString& AFilePath) {
@@ -302,6 +308,13 @@ void TSRDM::ShowOptionForm(TSRFormRecord form) {
     // The play button of the window now in use, and the display on it.
     Q_EMIT m_playback.playButtonsChanged();
     m_playback.StartDisplay();
+}
+
+TUrlLists& TSRDM::UrlLists() {
+    if (!m_urlLists)
+        m_urlLists = std::make_unique<TUrlLists>(
+            GetDataFolder(dfUrl), m_programFolder + QStringLiteral("/data/Default.XML"));
+    return *m_urlLists;
 }
 
 void TSRDM::ShowURLForm(TURLOpenMode mode) {

@@ -11,6 +11,7 @@
 #include "audio/MyMPlayer.h"
 #include "services/TextMark.h"
 #include "services/Translator.h"
+#include "services/UrlLists.h"
 #include "skin/FormRecord.h"
 #include "skin/SkinLoader.h"
 #include "windows/WindowLayout.h"
@@ -186,6 +187,11 @@ public:
     void SetURLFormHandler(std::function<void(TURLOpenMode)> handler) {
         m_urlForm = std::move(handler);
     }
+    // The station lists: "Url/Default.XML" (copied from data/ beside the program when
+    // missing) and the user's "Url/User.XML".
+    TUrlLists& UrlLists();
+    void GetUrlList(bool AGetDefault, TUrlItems& list) { UrlLists().GetUrlList(AGetDefault, list); }
+    bool SaveUrlList(const TUrlItems& list) { return UrlLists().SaveUrlList(list); }
     // What reaches the running player from a second start, and shell commands.
     void HandleCopyData(const QString& text);
     void HandleShellCommand(const QString& text);
@@ -244,6 +250,7 @@ private:
     QString FParamStr;
     bool m_destroyed = false;
     std::function<void(TURLOpenMode)> m_urlForm;
+    std::unique_ptr<TUrlLists> m_urlLists;
     TWindowLayout m_layout{m_env};
     TDataModuleCommands m_commands{*this};
     // Last, so they go first: both watch the parts above.

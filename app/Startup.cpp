@@ -10,11 +10,14 @@
 #include "audio/ConvertCommand.h"
 #include "options/Env_Init_Form.h"
 #include "services/TextMark.h"
+#include "services/UsagePing.h"
 #include "windows/AppIcon.h"
 #include "windows/DisplayRefresh.h"
 #include "windows/SREQForm.h"
 #include "windows/SRMainForm.h"
+#include "windows/SROpenURLForm.h"
 #include "windows/SRPlayListForm.h"
+#include "windows/VersionCheckForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -223,6 +226,15 @@ int RunSorabi(int argc, char** argv) {
         if (dm.Layout().FormInfos().PlayListForm.Visible && dm.Env().ControlShowMode() != cmMini)
             playList->show();
     });
+    // The station dialog, hidden until the radio key or a menu asks for it.
+    auto* urlForm = new TSROpenURLForm(dm, &mainForm);
+    dm.SetURLFormHandler([urlForm](TURLOpenMode mode) { urlForm->ShowForm(mode); });
+    QObject::connect(urlForm, &QObject::destroyed, &dm, [&dm] { dm.SetURLFormHandler({}); });
+    // The update window, hidden; it starts the check when the notice is on and a server is set.
+    TfrmVersionCheck versionCheck(dm, {[&dm] { dm.Commands().Quit(); }, {}, {}, {}}, &mainForm);
+    // The usage ping once the window shows, never holding up the start (none without a server).
+    QObject::connect(&mainForm, &TSRMainForm::firstShown, &dm,
+                     [&dm] { UsagePing::Ping(dm.Env().ServerURL(), 3, &dm); });
     QObject::connect(&handOff, &THandOffServer::copyDataReceived, &dm, &TSRDM::HandleCopyData);
     QObject::connect(&handOff, &THandOffServer::shellCommandReceived, &dm,
                      &TSRDM::HandleShellCommand);

@@ -13,7 +13,8 @@
 //
 // State signals carry no values: a remote reads what it shows. statusChanged, volumeChanged
 // and settingsChanged come once per change; trackChanged comes whenever a track starts,
-// the same one again included.
+// the same one again included, and when a playing stream announces another title (the
+// station's name is then the album).
 class TPlayerCommands : public QObject {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
+#include <utility>
 
 namespace WebDownload {
 
@@ -109,6 +110,41 @@ void StartDownload(const QString& address, const QString& file, QObject* context
         transfer->FailLater();
     else
         transfer->Start(url);
+}
+
+void StartProbe(const QString& address, QObject* context, std::function<void(bool ok)> done,
+                int timeoutMs) {
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    auto* manager = new QNetworkAccessManager(context);
+    auto answer = [manager, done = std::move(done)](bool ok) mutable {
+        manager->deleteLater();
+        if (auto call = std::exchange(done, nullptr))
+            call(ok);
+    };
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        QTimer::singleShot(0, manager, [answer]() mutable { answer(false); });
+        return;
+    }
+    manager->setProxyFactory(new SystemProxies);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply* reply = manager->get(request);
+    auto settle = [reply, answer](bool ok) mutable {
+        reply->disconnect();
+        reply->abort();
+        answer(ok);
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, manager, [reply, settle]() mutable {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        settle(status > 0 && status < 400);
+    });
+    QObject::connect(reply, &QNetworkReply::finished, manager, [reply, settle]() mutable {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        settle(reply->error() == QNetworkReply::NoError && status < 400);
+    });
 }
 
 } // namespace WebDownload

@@ -25,4 +25,9 @@ struct TLimits {
 void StartDownload(const QString& address, const QString& file, QObject* context,
                    std::function<void(bool ok)> done, const TLimits& limits = {});
 
+// Whether the address can be opened: `done(true)` once an answer's headers arrive with a
+// status below 400; the transfer is then dropped unread. Same time-out and context rules.
+void StartProbe(const QString& address, QObject* context, std::function<void(bool ok)> done,
+                int timeoutMs = 10000);
+
 } // namespace WebDownload
