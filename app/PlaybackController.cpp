@@ -10,11 +10,18 @@
 #include "services/TextMark.h"
 
 #include <QFileInfo>
+#include <QUrl>
 #include <cmath>
 
 namespace {
 const QString kZeroTime = QStringLiteral("00:00");
+
+bool IsStationAddress(const QString& entry) {
+    const QString scheme = QUrl(entry.trimmed()).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+           scheme.startsWith(QLatin1String("mms"));
 }
+} // namespace
 
 TPlaybackController::TPlaybackController(TMyMPlayer& player, TEnvSettings& env, QObject* parent)
     : QObject(parent), MyMPlayer1(player), m_env(env),
@@ -34,7 +41,13 @@ TPlaybackController::TPlaybackController(TMyMPlayer& player, TEnvSettings& env, 
         MyMPlayer1PlayNewData(s, pos, time);
     };
     // An address answers after the play request returned: its failure shows as PlayIndex's.
-    MyMPlayer1.OnPlayOpenFail = [this](QObject*) { ShowStoppedIfNotOpened(); };
+    MyMPlayer1.OnPlayOpenFail = [this](QObject*) {
+        // The entry being opened is still the current one.
+        const QString entry = MyMPlayer1.GetMusicPlayListFile(MyMPlayer1.MusicPlayIndex());
+        ShowStoppedIfNotOpened();
+        if (IsStationAddress(entry))
+            Q_EMIT streamOpenFailed(entry);
+    };
 }
 
 TPlaybackController::~TPlaybackController() {

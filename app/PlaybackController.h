@@ -137,6 +137,8 @@ Q_SIGNALS:
     // The playing station announced another title (empty: none); at most one display tick
     // after it arrived.
     void streamTitleChanged(const QString& title);
+    // A station's address gave no answer within the engine's time-out (or refused).
+    void streamOpenFailed(const QString& address);
     void playButtonsChanged();
     void playTypeChanged(TMusicPlayType type);
     void repeatTypeChanged(TMusicRepeatType type);

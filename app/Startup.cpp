@@ -230,6 +230,12 @@ int RunSorabi(int argc, char** argv) {
     auto* urlForm = new TSROpenURLForm(dm, &mainForm);
     dm.SetURLFormHandler([urlForm](TURLOpenMode mode) { urlForm->ShowForm(mode); });
     QObject::connect(urlForm, &QObject::destroyed, &dm, [&dm] { dm.SetURLFormHandler({}); });
+    QObject::connect(&dm.Playback(), &TPlaybackController::streamOpenFailed, &dm,
+                     [&dm, &messages](const QString& address) {
+                         messages.Show(TUserMessages::Warning, dm.Title(),
+                                       dm._T(N_("음악방송 주소에 연결할 수 없습니다.")) +
+                                           QLatin1Char('\n') + address);
+                     });
     // The update window, hidden; it starts the check when the notice is on and a server is set.
     TfrmVersionCheck versionCheck(dm, {[&dm] { dm.Commands().Quit(); }, {}, {}, {}}, &mainForm);
     // The usage ping once the window shows, never holding up the start (none without a server).

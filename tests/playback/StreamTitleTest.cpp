@@ -7,9 +7,12 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDBusConnection>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using sorabi::test::WaitUntil;
@@ -141,6 +144,26 @@ TEST_F(StreamTitle, EveryPlaceFollowsTheStationsTitle) {
     EXPECT_TRUE(WaitUntil([&] {
         return dm->Mpris()->Metadata().value(QStringLiteral("xesam:title")).toString().isEmpty();
     }));
+}
+
+// A station that accepts and never answers: the window takes key presses while the player
+// waits, and the wait ends at the time-out with the failure the message box reports.
+TEST_F(StreamTitle, ASilentStationEndsAtItsTimeOut) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString address = QStringLiteral("http://127.0.0.1:%1/live").arg(silent.serverPort());
+    QSignalSpy failed(&dm->Playback(), &TPlaybackController::streamOpenFailed);
+    dm->AddMusicFile(address);
+    dm->PlayIndex(0);
+    QLineEdit edit;
+    edit.show();
+    QTest::keyClicks(&edit, QStringLiteral("typed while waiting"));
+    EXPECT_EQ(edit.text(), QStringLiteral("typed while waiting"));
+    EXPECT_TRUE(failed.isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return !failed.isEmpty(); }, 30000));
+    EXPECT_EQ(failed.at(0).at(0).toString(), address);
+    EXPECT_NE(dm->GetMusicPlayMode(), pmPlay);
+    EXPECT_EQ(dm->GetMusicPlayListCount(), 1);
 }
 
 } // namespace
