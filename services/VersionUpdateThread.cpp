@@ -62,8 +62,8 @@ private:
         request.setTransferTimeout(m_request.AnswerTimeoutMs);
         QNetworkReply* reply = m_manager.get(request);
         auto body = std::make_shared<QByteArray>();
-        auto finish = [reply, body, next](bool failed) {
-            reply->disconnect();
+        auto finish = [this, reply, body, next](bool failed) {
+            reply->disconnect(this);
             reply->abort();
             reply->deleteLater();
             next(failed ? QByteArray() : *body);

@@ -132,8 +132,8 @@ void StartProbe(const QString& address, QObject* context, std::function<void(boo
                          QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(timeoutMs);
     QNetworkReply* reply = manager->get(request);
-    auto settle = [reply, answer](bool ok) mutable {
-        reply->disconnect();
+    auto settle = [manager, reply, answer](bool ok) mutable {
+        reply->disconnect(manager);
         reply->abort();
         answer(ok);
     };

@@ -4,6 +4,7 @@
 #include "services/UpdateAnswer.h"
 #include "services/UsagePing.h"
 #include "services/VersionUpdateThread.h"
+#include "services/WebDownload.h"
 #include "tests/audio/AudioFixtures.h"
 #include "tests/support/TestEnv.h"
 
@@ -297,6 +298,33 @@ TEST_F(UpdateCheck, UsagePingAsksTheCounterOnce) {
     UsagePing::Ping(base, 3, &context);
     ASSERT_TRUE(WaitUntil([&] { return !Requests().isEmpty(); }, 10000));
     EXPECT_TRUE(Requests()[0].startsWith(QLatin1String("/_counter/ins.asp?mode=E&part=1\t")));
+}
+
+// The probe the downloads share: an answer below 400 opens, anything else does not.
+TEST_F(UpdateCheck, ProbeTellsWhetherAnAddressOpens) {
+    WriteFile(root.filePath(QStringLiteral("page.html")), "<p>page</p>");
+    const struct {
+        QString address;
+        bool opens;
+    } table[] = {
+        {base + QStringLiteral("page.html"), true},
+        {base + QStringLiteral("not-here"), false},
+        {QStringLiteral("ftp://127.0.0.1/x"), false},
+        {QStringLiteral("http://127.0.0.1:1/"), false},
+    };
+    for (const auto& row : table) {
+        QObject context;
+        int answers = 0;
+        bool opened = !row.opens;
+        WebDownload::StartProbe(row.address, &context, [&](bool ok) {
+            ++answers;
+            opened = ok;
+        });
+        ASSERT_TRUE(WaitUntil([&] { return answers > 0; }, 20000)) << row.address.toStdString();
+        WaitUntil([] { return false; }, 50);
+        EXPECT_EQ(answers, 1) << row.address.toStdString();
+        EXPECT_EQ(opened, row.opens) << row.address.toStdString();
+    }
 }
 
 } // namespace
