@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QNetworkInformation>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QRandomGenerator>
@@ -156,10 +157,21 @@ QString TVersionUpdateThread::LocalFileFor(const QString& cacheFolder, const TUp
     return file.open() ? file.fileName() : QString();
 }
 
+bool TVersionUpdateThread::DesktopOffline() {
+    if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend())
+        return false;
+    const QNetworkInformation* info = QNetworkInformation::instance();
+    return info && info->reachability() == QNetworkInformation::Reachability::Disconnected;
+}
+
 void TVersionUpdateThread::run() {
     // No server, no connection: not even a name is looked up.
     if (InfoURL().isEmpty())
         return;
+    if (m_request.Offline) {
+        Q_EMIT OnUpdateAbort(uaOffline, TUpdateInfo{});
+        return;
+    }
     TUpdateJob job(*this);
     QTimer::singleShot(0, &job, [&job] { job.Start(); });
     exec();

@@ -16,6 +16,9 @@ class TVersionUpdateThread : public QThread {
 public:
     struct TRequest {
         QString ServerURL; // the base address; empty: no connection at all
+        // The desktop says there is no network (nothing is tried; uaOffline). Unknown counts
+        // as online. See DesktopOffline().
+        bool Offline = false;
         QString CurrentVersion;
         QString CacheFolder;         // where the setup file is kept
         std::function<int()> Random; // 0..99; empty: a random number
@@ -34,6 +37,9 @@ public:
     // Where a download of this answer goes: the cache folder plus SaveAsName made a plain
     // name, or a fresh name beginning with "~" when the server named none.
     static QString LocalFileFor(const QString& cacheFolder, const TUpdateInfo& info);
+    // Whether the desktop's network information reports no connection; false when it cannot
+    // tell. Call on the main thread.
+    static bool DesktopOffline();
 
 Q_SIGNALS:
     void OnAlertNewVersion(const TUpdateInfo& info);

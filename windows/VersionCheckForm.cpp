@@ -99,6 +99,7 @@ TfrmVersionCheck::TfrmVersionCheck(TSRDM& dm, TOptions options, QWidget* parent)
                   QStringLiteral("/sorabi/update")
             : m_options.cacheFolder;
     request.Random = m_options.random;
+    request.Offline = TVersionUpdateThread::DesktopOffline();
     m_updater = new TVersionUpdateThread(std::move(request), this);
     connect(m_updater, &TVersionUpdateThread::OnAlertNewVersion, this,
             &TfrmVersionCheck::AlertNewVersion);

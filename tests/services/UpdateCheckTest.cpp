@@ -138,14 +138,15 @@ protected:
         int alerts = 0;
         QStringList completed;
     };
-    Outcome Run(const QString& serverURL, int r = 0,
-                const WebDownload::TResumeLimits& limits = {}) {
+    Outcome Run(const QString& serverURL, int r = 0, const WebDownload::TResumeLimits& limits = {},
+                bool offline = false) {
         TVersionUpdateThread::TRequest request;
         request.ServerURL = serverURL;
         request.CurrentVersion = QStringLiteral("1.0.1.5");
         request.CacheFolder = CacheFolder();
         request.Random = [r] { return r; };
         request.Limits = limits;
+        request.Offline = offline;
         Outcome outcome;
         TVersionUpdateThread thread(request);
         QObject::connect(&thread, &TVersionUpdateThread::OnUpdateAbort, &thread,
@@ -275,6 +276,14 @@ TEST_F(UpdateCheck, EndlessAndSlowBodiesStopAtTheCaps) {
     Answer(DownloadAnswer().replace(QStringLiteral("files/setup.bin"), QStringLiteral("trickle")));
     limits.totalMs = 1500;
     EXPECT_TRUE(Run(base, 0, limits).completed.isEmpty());
+}
+
+TEST_F(UpdateCheck, OfflineStopsBeforeAnyRequest) {
+    Answer(DownloadAnswer());
+    const Outcome outcome = Run(base, 0, {}, true);
+    EXPECT_EQ(outcome.aborts, QList<TUpdateAbort>{uaOffline});
+    EXPECT_EQ(outcome.alerts, 0);
+    EXPECT_TRUE(Requests().isEmpty());
 }
 
 TEST_F(UpdateCheck, NoServerAddressMeansNoConnectionAtAll) {
