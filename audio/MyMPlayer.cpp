@@ -23,7 +23,7 @@ TMyMPlayer::TMyMPlayer(QObject* AOwner)
     : QObject(AOwner), FEngine(std::make_unique<AudioEngine>()),
       FRandom(quint32(QDateTime::currentMSecsSinceEpoch())) {
     // Our engine is linked in, so the "library" is always there; an opener is there when the
-    // FFmpeg build has its demuxer and decoder. Audio CD comes with its own reader later.
+    // FFmpeg build has its demuxer and decoder; audio CD reads through libcdio.
     FBassDllLoader = true;
     FBassAPEDlloader = FEngine->HasOpener(Opener::Ape);
     FBassFLACDllLoader = FEngine->HasOpener(Opener::Flac);

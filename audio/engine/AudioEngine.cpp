@@ -93,7 +93,9 @@ HCHANNEL AudioEngine::StreamCreateFile(Opener opener, const QString& path, bool 
         return 0;
     auto source = std::make_unique<MediaSource>();
     source->SetCancel(&shuttingDown_);
-    if (!source->OpenFile(path, opener))
+    const bool opened =
+        opener == Opener::Cd ? source->OpenCd(path) : source->OpenFile(path, opener);
+    if (!opened)
         return 0;
     return Add(std::move(source), decode);
 }

@@ -3,6 +3,7 @@
 // address is opened with a deadline, and reads afterwards give up on a stalled server.
 #include "audio/engine/MediaSource.h"
 
+#include "audio/cd/CdTrackReader.h"
 #include "audio/engine/PlaylistAnswer.h"
 
 #include <QFile>
@@ -93,7 +94,7 @@ struct MemoryIo {
 bool OpenerAvailable(Opener opener) {
     switch (opener) {
     case Opener::Cd:
-        return false;
+        return av_find_input_format("s16le") && avcodec_find_decoder(AV_CODEC_ID_PCM_S16LE);
     case Opener::Core:
         return av_find_input_format("mp3") && avcodec_find_decoder(AV_CODEC_ID_MP3);
     case Opener::Flac:
@@ -272,8 +273,9 @@ bool MediaSource::OpenWithIo(AVIOContext* io, const char* formats) {
 }
 
 bool MediaSource::OpenStream() {
-    // Streams whose header already says rate and channels need no further probing.
-    bool known = network_;
+    // Streams whose header already says rate and channels need no further probing (and a
+    // CD track must not be read from the opening thread).
+    bool known = network_ || cd_;
     for (unsigned i = 0; known && i < fmt_->nb_streams; ++i) {
         const AVCodecParameters* p = fmt_->streams[i]->codecpar;
         if (p->codec_type == AVMEDIA_TYPE_AUDIO)

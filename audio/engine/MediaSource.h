@@ -4,6 +4,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 struct AVFormatContext;
@@ -11,6 +12,7 @@ struct AVCodecContext;
 struct AVIOContext;
 struct AVPacket;
 struct AVFrame;
+class CdTrackReader;
 
 namespace sorabi::audio {
 
@@ -48,6 +50,8 @@ public:
     // http://, https://, mms:// (mmsh, then mmst). A PLS or M3U answer opens its first entry.
     bool OpenUrl(const QString& url, int timeoutMs);
     bool OpenMemory(const QByteArray& data);
+    // The audio-CD track a ".cda" file names, read through the drive (MediaSourceCd.cpp).
+    bool OpenCd(const QString& cdaPath);
 
     // Reads may be abandoned at once by setting *cancel (the channel is being freed).
     void SetCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
@@ -86,7 +90,8 @@ private:
     int64_t startPts_ = 0;
     SourceFormat format_;
     QByteArray memory_;
-    bool memoryIo_ = false;
+    bool memoryIo_ = false;             // io_ is our own context (memory or CD): freed by hand
+    std::unique_ptr<CdTrackReader> cd_; // outlives io_, which reads from it
     int64_t memoryPos_ = 0;
     int64_t deadlineMs_ = 0; // steady-clock ms; 0 = none. Only the opening thread.
     const std::atomic<bool>* cancel_ = nullptr;
@@ -97,6 +102,7 @@ private:
     uint64_t lastIcyCheck_ = 0;
 
     friend struct MemoryIo;
+    friend struct CdIo;
 };
 
 } // namespace sorabi::audio
