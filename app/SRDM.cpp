@@ -1,5 +1,6 @@
 #include "app/SRDM.h"
 
+#include "app/CdArrival.h"
 #include "app/DataFolders.h"
 #include "app/RegKeys.h"
 #include "app/StartModes.h"
@@ -44,6 +45,7 @@ TSRDM::TSRDM(Options options, QObject* parent)
       m_env(m_store),
       m_translator(m_programFolder + QStringLiteral("/locale"), QStringLiteral("sorabi")) {
     MyMPlayer1.SetMusicPlayListStore(&m_playList);
+    m_cd = std::make_unique<TCdArrival>(*this);
     connectPlayerSettings();
     connectPlayback();
     // What the state buttons show when a window is painted from the skin.
@@ -60,6 +62,7 @@ TSRDM::TSRDM(Options options, QObject* parent)
 }
 
 TSRDM::~TSRDM() {
+    m_cd.reset(); // its answers change the playlist below
     DataModuleDestroy();
     MyMPlayer1.SetMusicPlayListStore(nullptr);
 }
@@ -369,6 +372,10 @@ void TSRDM::CreateTaskBar() {
     m_playback.ClearTaskbarProgress();
     FTaskbarList = TLauncherEntry::Create(QStringLiteral("application://sorabi.desktop"),
                                           DesktopSessionBus(), m_commands);
+}
+
+void TSRDM::CreateCdWatch() {
+    m_cd->Watch(QDBusConnection::systemBus());
 }
 
 void TSRDM::CreateMpris() {

@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <memory>
 
+class TCdArrival;
+
 class QWidget;
 class TSkinImage;
 class TMusicConverter;
@@ -206,6 +208,10 @@ public:
     // "org.mpris.MediaPlayer2.sorabi": media keys, panel widgets, playerctl.
     void CreateMpris();
     TMprisService* Mpris() const { return m_mpris.get(); }
+    // Audio CDs: arrivals reported by UDisks2 on the system bus (none without one), and
+    // Cd().AddDisc for a disc a launcher names.
+    void CreateCdWatch();
+    TCdArrival& Cd() { return *m_cd; }
 
     TInitMode InitMode() const { return FInitMode; }
     QString ParamStr() const { return FParamStr; }
@@ -256,4 +262,5 @@ private:
     // Last, so they go first: both watch the parts above.
     std::unique_ptr<TLauncherEntry> FTaskbarList;
     std::unique_ptr<TMprisService> m_mpris;
+    std::unique_ptr<TCdArrival> m_cd;
 };

@@ -220,6 +220,7 @@ int RunSorabi(int argc, char** argv) {
     // Taskbar progress and the media-player interface, when the session has a bus.
     dm.CreateTaskBar();
     dm.CreateMpris();
+    dm.CreateCdWatch();
     // The playlist window, hidden, owned by the main window; shown at start as it was left.
     auto* playList = new TSRPlayListForm(dm, &mainForm);
     QObject::connect(&mainForm, &TSRMainForm::firstShown, playList, [&dm, playList] {

@@ -9,6 +9,19 @@
 
 namespace CdFolders {
 
+QString TrackFileName(const TCdTocTrack& track) {
+    QString name = QStringLiteral("Track%1").arg(track.Number, 2, 10, QLatin1Char('0'));
+    // The playlist shows a track by its file name: a CD-Text title goes into it.
+    QString title;
+    for (const QChar c : track.Title)
+        title +=
+            c == QLatin1Char('/') || c.category() == QChar::Other_Control ? QLatin1Char('_') : c;
+    title = title.left(80).trimmed();
+    if (!title.isEmpty())
+        name += QStringLiteral(" - ") + title;
+    return name + QStringLiteral(".cda");
+}
+
 QString Root() {
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (base.isEmpty())
@@ -55,8 +68,7 @@ QStringList WriteDisc(const QString& drive, const QString& device, const TCdToc&
     for (const TCdTocTrack& t : toc.Tracks) {
         if (!t.Audio)
             continue;
-        const QString path =
-            discFolder + QStringLiteral("/Track%1.cda").arg(t.Number, 2, 10, QLatin1Char('0'));
+        const QString path = discFolder + QLatin1Char('/') + TrackFileName(t);
         QSaveFile f(path);
         if (!f.open(QIODevice::WriteOnly) ||
             f.write(CdaBytes({t.Number, toc.Serial(), t.StartSector, t.Sectors})) != kCdaFileSize ||

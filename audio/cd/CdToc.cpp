@@ -47,7 +47,7 @@ quint32 TCdToc::Serial() const {
     return h;
 }
 
-std::optional<TCdToc> ReadCdToc(const QString& device) {
+std::optional<TCdToc> ReadCdToc(const QString& device, bool withTitles) {
     QuietCdioLog();
     if (device.isEmpty())
         return std::nullopt;
@@ -60,7 +60,7 @@ std::optional<TCdToc> ReadCdToc(const QString& device) {
     const lsn_t leadOut = cdio_get_track_lsn(cdio, CDIO_CDROM_LEADOUT_TRACK);
     bool ok = first != CDIO_INVALID_TRACK && count != CDIO_INVALID_TRACK && count > 0 &&
               leadOut != CDIO_INVALID_LSN && leadOut > 0;
-    cdtext_t* text = ok ? cdio_get_cdtext(cdio) : nullptr;
+    cdtext_t* text = ok && withTitles ? cdio_get_cdtext(cdio) : nullptr;
     for (int n = first; ok && n < first + count; ++n) {
         const lsn_t start = cdio_get_track_lsn(cdio, track_t(n));
         const lsn_t next =

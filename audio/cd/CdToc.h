@@ -26,8 +26,9 @@ struct TCdToc {
 };
 
 // `device` is a device node ("/dev/sr0") or an image file (".cue"). Nothing when there is no
-// readable disc. Touches only the table of contents and CD-Text, never the audio sectors.
-std::optional<TCdToc> ReadCdToc(const QString& device);
+// readable disc. Touches only the table of contents (and CD-Text when asked), never the
+// audio sectors.
+std::optional<TCdToc> ReadCdToc(const QString& device, bool withTitles = false);
 
 // libcdio reports to stderr unless told otherwise; the player keeps it quiet.
 void QuietCdioLog();

@@ -35,21 +35,14 @@ std::unique_ptr<CdTrackReader> CdTrackReader::Open(const QString& cdaPath) {
     const QString device = CdFolders::DeviceOfTrackFile(cdaPath);
     if (device.isEmpty())
         return nullptr;
-    QuietCdioLog();
+    // The file may outlive its disc: the track must be on the disc now in the drive.
+    const std::optional<TCdToc> toc = ReadCdToc(device);
+    const TCdTocTrack* track = toc ? toc->Track(cda->Track) : nullptr;
+    if (!track || !track->Audio || toc->Serial() != cda->Serial)
+        return nullptr;
     std::unique_ptr<CdTrackReader> r(new CdTrackReader);
     r->cdio_ = cdio_open(QFile::encodeName(device).constData(), DRIVER_UNKNOWN);
     if (!r->cdio_)
-        return nullptr;
-    const track_t first = cdio_get_first_track_num(r->cdio_);
-    const track_t count = cdio_get_num_tracks(r->cdio_);
-    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || cda->Track < first ||
-        cda->Track >= first + count ||
-        cdio_get_track_format(r->cdio_, track_t(cda->Track)) != TRACK_FORMAT_AUDIO)
-        return nullptr;
-    // The file may outlive its disc: the track must be the one of the disc now in the drive.
-    const std::optional<TCdToc> toc = ReadCdToc(device);
-    const TCdTocTrack* track = toc ? toc->Track(cda->Track) : nullptr;
-    if (!track || toc->Serial() != cda->Serial)
         return nullptr;
     r->first_ = int32_t(track->StartSector);
     r->sectors_ = int32_t(track->Sectors);
