@@ -169,3 +169,25 @@ TEST_F(CdTrack, ADiscThatIsGoneFailsToOpen) {
 }
 
 } // namespace
+
+TEST(CdText, TitlesGoIntoTheTrackFileNames) {
+    QTemporaryDir dir;
+    const TestCdImage image = MakeCdImage(
+        dir.path(), {{500, 20}, {700, 20}, {900, 20}},
+        {QStringLiteral("Morning / Night"), QStringLiteral("  "), QStringLiteral("Last")});
+    const std::optional<TCdToc> toc = ReadCdToc(image.cue, true);
+    ASSERT_TRUE(toc);
+    const QStringList files = CdFolders::WriteDisc(QStringLiteral("text"), image.cue, *toc);
+    QStringList names;
+    for (const QString& f : files)
+        names << QFileInfo(f).fileName();
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("Track01 - Morning _ Night.cda"),
+                           QStringLiteral("Track02.cda"), QStringLiteral("Track03 - Last.cda")}));
+    // Without asking for titles (what playing does) the disc is the same disc.
+    EXPECT_EQ(ReadCdToc(image.cue)->Serial(), toc->Serial());
+    TMyMPlayer player;
+    player.AddMusicPlayList(files.value(2), -1);
+    EXPECT_TRUE(player.PlayMusicPlayList(0));
+    CdFolders::RemoveDrive(QStringLiteral("text"));
+}
