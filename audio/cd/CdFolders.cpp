@@ -56,6 +56,12 @@ QStringList WriteDisc(const QString& drive, const QString& device, const TCdToc&
         return {};
     const QString driveFolder = DriveFolder(drive);
     const QString discFolder = DiscFolder(drive, toc.Serial());
+    // One disc in a drive: the files of one taken out while nobody watched go now.
+    const QString serialName = QFileInfo(discFolder).fileName();
+    for (const QString& other :
+         QDir(driveFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        if (other != serialName)
+            QDir(driveFolder + QLatin1Char('/') + other).removeRecursively();
     if (!QDir().mkpath(discFolder))
         return {};
     const QString link = driveFolder + QStringLiteral("/device");

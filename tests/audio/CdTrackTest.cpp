@@ -189,5 +189,14 @@ TEST(CdText, TitlesGoIntoTheTrackFileNames) {
     TMyMPlayer player;
     player.AddMusicPlayList(files.value(2), -1);
     EXPECT_TRUE(player.PlayMusicPlayList(0));
+    player.Stop();
+    // Another disc in the same drive: the files of the one before go.
+    QTemporaryDir otherDir;
+    const TestCdImage other = MakeCdImage(otherDir.path(), {{300, 10}});
+    const std::optional<TCdToc> otherToc = ReadCdToc(other.cue);
+    ASSERT_TRUE(otherToc);
+    EXPECT_EQ(CdFolders::WriteDisc(QStringLiteral("text"), other.cue, *otherToc).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(files.value(0)));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(files.value(0)).absolutePath()));
     CdFolders::RemoveDrive(QStringLiteral("text"));
 }
