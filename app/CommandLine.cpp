@@ -1,10 +1,25 @@
 #include "app/CommandLine.h"
 
+#include <QUrl>
+
 namespace {
 
 bool isOption(const QString& argument) {
     // "-" alone and Windows-style switches ("/AddMusicList") are arguments, not options.
     return argument.size() > 1 && argument.startsWith(QLatin1Char('-'));
+}
+
+// Launchers pass files as "file://" addresses (%U); the player takes local paths.
+QStringList localPaths(const QStringList& arguments) {
+    QStringList paths;
+    for (const QString& argument : arguments) {
+        QUrl url(argument, QUrl::StrictMode);
+        const bool local = url.isValid() && url.isLocalFile() &&
+                           (url.host().isEmpty() || url.host() == QLatin1String("localhost"));
+        url.setHost(QString());
+        paths << (local ? url.toLocalFile() : argument);
+    }
+    return paths;
 }
 
 TCommandLine malformed(const QString& error) {
@@ -46,7 +61,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         // Everything after it is a file, whatever its name looks like.
         return {first == QLatin1String("--enqueue") ? TCommandLine::Enqueue
                                                     : TCommandLine::EnqueuePlay,
-                rest,
+                localPaths(rest),
                 {}};
     }
     TCommandLine line;
@@ -60,6 +75,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             return malformed(QStringLiteral("unknown option ") + argument);
         line.values << argument;
     }
+    line.values = localPaths(line.values);
     return line;
 }
 

@@ -244,6 +244,17 @@ bool TPlaybackController::GetMusicTitle(const QString& AFileName, QString& ATitl
     return FMusicInfo.GetMusicTitle(AFileName, ATitleName, m_env.TitleRecord());
 }
 
+void TPlaybackController::RefreshScrollTitle() {
+    const TMusicPlayMode mode = MyMPlayer1.MusicPlayMode();
+    const bool loaded = mode == pmPlay || mode == pmPause || mode == pmResume;
+    if (!loaded || MyMPlayer1.MusicExtType() == etUrl || MyMPlayer1.MusicFile().isEmpty())
+        return;
+    QString title;
+    GetMusicTitle(MyMPlayer1.MusicFile(), title);
+    SetScrollText(title);
+    Q_EMIT trayHintChanged(FScrollText);
+}
+
 TStreamInfo TPlaybackController::StreamInfo() {
     const QString file = MyMPlayer1.MusicFile();
     TMPEGaudio& mpeg = FMusicInfo.FMPEGAudio;

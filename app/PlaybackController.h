@@ -93,6 +93,8 @@ public:
     // Intents of the display and the windows.
     // The title back to the idle text (the display does this once playback has stopped).
     void ResetToIdle() { SetScrollText(IdleText()); }
+    // The loaded local track's title again, after the title format changed.
+    void RefreshScrollTitle();
     void SetIdleText(const QString& text) { SetScrollText(text); }
     // The 40 ms display tick (spectrum, progress, time, title) and the 50 ms note tick.
     void StartDisplay();

@@ -5,6 +5,8 @@
 #include "app/RegKeys.h"
 #include "app/StartModes.h"
 #include "options/AutostartEntry.h"
+#include "options/DesktopEntry.h"
+#include "options/FileLinks.h"
 #include "services/ComponentTranslator.h"
 #include "services/LauncherEntry.h"
 #include "services/MprisService.h"
@@ -172,11 +174,17 @@ void TSRDM::RetranslateComponent(QObject* root) const {
 void TSRDM::WriteFirstRunSettings(bool AReset) {
     // The output's own volume; 1.0 when there is no output to ask.
     m_env.WriteDefaultValues(MyMPlayer1.BassReady() ? MyMPlayer1.MusicMasterVolume() : 1.0f);
+    // The desktop offers the player under "Open with"; which types it opens by default is the
+    // user's choice on the file page, except when the user asks for the full reset.
+    DesktopEntry::InstallForUser(QCoreApplication::applicationFilePath());
+    if (AReset)
+        TFileLinks(m_store).RegisterAll();
     m_env.WriteDefaultGeometry(primaryScreenSize());
     if (AReset) {
         FNowInitApp = true;
         m_env.ReadEnvValue({});
         m_layout.ReadFormInfos();
+        m_layout.ApplyFormInfos();
         FNowInitApp = false;
     }
 }
@@ -225,6 +233,13 @@ void TSRDM::DataModuleCreate() {
     m_env.ReadEnvValue(hooks);
     // 6. Always on top is applied to the windows as they appear (applyAlwaysOnTop).
     connect(&m_env, &TEnvSettings::alwaysOnTopChanged, &m_layout, &TWindowLayout::ApplyAlwaysOnTop);
+    connect(&m_env, &TEnvSettings::playOnTopChanged, this, [this](bool on) {
+        const TMusicPlayMode mode = GetMusicPlayMode();
+        if (mode == pmPlay || mode == pmResume)
+            m_layout.ApplyPlayOnTop(on);
+        if (!on)
+            m_layout.ApplyAlwaysOnTop();
+    });
     connect(&m_env, &TEnvSettings::runWinLoginChanged, this, [](bool on) {
         if (on)
             AutostartEntry::write(QCoreApplication::applicationFilePath());

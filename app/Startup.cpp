@@ -9,6 +9,7 @@
 #include "app/UserMessages.h"
 #include "audio/ConvertCommand.h"
 #include "options/Env_Init_Form.h"
+#include "options/SREnvForm.h"
 #include "services/TextMark.h"
 #include "services/UsagePing.h"
 #include "windows/AppIcon.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QShortcut>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -242,6 +244,11 @@ int RunSorabi(int argc, char** argv) {
     // The usage ping once the window shows, never holding up the start (none without a server).
     QObject::connect(&mainForm, &TSRMainForm::firstShown, &dm,
                      [&dm] { UsagePing::Ping(dm.Env().ServerURL(), 3, &dm); });
+    // The options dialog, hidden until asked for; F4 on the main window opens and closes it.
+    TSREnvForm envForm(dm, &mainForm);
+    dm.Layout().Register(frEnv, &envForm);
+    auto* optionsKey = new QShortcut(QKeySequence(Qt::Key_F4), &mainForm);
+    QObject::connect(optionsKey, &QShortcut::activated, &dm, [&dm] { dm.ShowOptionForm(frEnv); });
     QObject::connect(&handOff, &THandOffServer::copyDataReceived, &dm, &TSRDM::HandleCopyData);
     QObject::connect(&handOff, &THandOffServer::shellCommandReceived, &dm,
                      &TSRDM::HandleShellCommand);

@@ -51,13 +51,20 @@ TEnv_Init_Form::TEnv_Init_Form(Work work, const Translate& translate, QWidget* p
 }
 
 bool TEnv_Init_Form::RunInit(bool AReset) {
+    if (!StartInit(AReset))
+        return false;
+    return exec() == QDialog::Accepted;
+}
+
+bool TEnv_Init_Form::StartInit(bool AReset) {
     if (isVisible())
         return false;
     FReset = AReset;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     Timer_RunInit.start();
-    return exec() == QDialog::Accepted;
+    open();
+    return true;
 }
 
 void TEnv_Init_Form::Timer_RunInitTimer() {

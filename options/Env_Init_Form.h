@@ -16,6 +16,9 @@ public:
 
     // Runs the reset modally; false when the window is already showing or was not completed.
     bool RunInit(bool AReset);
+    // The same without waiting: the window shows and finished() reports the end. False when the
+    // window is already showing.
+    bool StartInit(bool AReset);
 
 private:
     void Timer_RunInitTimer();

@@ -187,6 +187,15 @@ void TWindowLayout::PlaceMainForm() {
     }
 }
 
+void TWindowLayout::ApplyFormInfos() {
+    for (TSRFormRecord form : {frControl, frEQ, frPL, frLyrics}) {
+        QWidget* window = Window(form);
+        const TMyFormInfo* info = FormInfo(form);
+        if (window && info && info->Width > 0 && info->Height > 0)
+            window->setGeometry(info->Left, info->Top, info->Width, info->Height);
+    }
+}
+
 void TWindowLayout::NoteScreenAtQuit() {
     if (m_screenNoted)
         return;

@@ -53,6 +53,8 @@ public:
     void ReadFormInfos();
     // Places the main window at its record.
     void PlaceMainForm();
+    // Every window that exists back to its record (after the records were reset).
+    void ApplyFormInfos();
 
     // Notes what is on screen now, once: the program is about to end (the main window's close,
     // or a quit, which closes every window). The visibility flags stand still from here.

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "options/EnvPage.h"
+
+class QCheckBox;
+
+// "업데이트": whether a newer release is announced at start.
+class TEnv_Update_Form : public TEnvPage {
+    Q_OBJECT
+public:
+    explicit TEnv_Update_Form(TSRDM& dm);
+
+    void LoadEnv() override;
+    bool ApplyEnv(QStringList& AErrorList) override;
+    void ResetEnv() override;
+    bool ReloadsAfterReset() const override { return false; }
+    bool SetEnv_Update();
+
+private:
+    QCheckBox* CB_UpdateInform;
+};
