@@ -1,9 +1,9 @@
-# `cmake --install build --prefix P`: the program with Skins/ and locale/ beside it in
+# `cmake --install build --prefix P`: the program with Skins/, locale/ and data/ beside it in
 # P/lib/sorabi (it finds them beside its real path), P/bin/sorabi linking to it, and in
 # P/share the desktop entry, icons, type definitions and AppStream metainfo.
 set(SORABI_INSTALL_DIR lib/sorabi)
 install(TARGETS sorabi RUNTIME DESTINATION ${SORABI_INSTALL_DIR})
-install(DIRECTORY ${SORABI_OUTPUT_DIR}/Skins ${SORABI_OUTPUT_DIR}/locale
+install(DIRECTORY ${SORABI_OUTPUT_DIR}/Skins ${SORABI_OUTPUT_DIR}/locale ${SORABI_OUTPUT_DIR}/data
         DESTINATION ${SORABI_INSTALL_DIR})
 install(CODE [[
     set(bin "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")

@@ -3,8 +3,9 @@
 #include "options/EnvPage.h"
 
 class QCheckBox;
+class QLineEdit;
 
-// "업데이트": whether a newer release is announced at start.
+// "업데이트": whether a newer release is announced at start, and the server asked.
 class TEnv_Update_Form : public TEnvPage {
     Q_OBJECT
 public:
@@ -18,4 +19,5 @@ public:
 
 private:
     QCheckBox* CB_UpdateInform;
+    QLineEdit* Edit_ServerURL;
 };

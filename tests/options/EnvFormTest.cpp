@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -284,6 +285,22 @@ TEST_F(EnvForm, FilePageReadsAndWritesTheDefaults) {
     Click("Button_InitPage");
     EXPECT_EQ(links.LinkState(), QList<bool>(FileTypes::All().size(), true));
     EXPECT_EQ(page->Marks(), QList<bool>(FileTypes::All().size(), true));
+}
+
+TEST_F(EnvForm, UpdatePageKeepsTheServerAddress) {
+    dm->Env().SetServerURL(QStringLiteral("https://updates.invalid/sorabi"));
+    form->show();
+    form->ChoosePage(ftUpdate);
+    auto* edit = Find<QLineEdit>("Edit_ServerURL");
+    EXPECT_EQ(edit->text(), QStringLiteral("https://updates.invalid/sorabi"));
+    edit->setText(QStringLiteral("  https://other.invalid/ "));
+    Click("Button_Cancel");
+    EXPECT_EQ(dm->Env().ServerURL(), QStringLiteral("https://updates.invalid/sorabi"));
+    form->show();
+    form->ChoosePage(ftUpdate);
+    edit->setText(QStringLiteral("  https://other.invalid/ "));
+    Click("Button_OK");
+    EXPECT_EQ(dm->Env().ServerURL(), QStringLiteral("https://other.invalid/"));
 }
 
 TEST_F(EnvForm, SkinPageShowsTheSkinDescription) {
