@@ -86,9 +86,11 @@ QString SafeFileName(const QString& name) {
     for (const QChar c : std::as_const(base))
         if (c.unicode() >= 0x20 && c != QLatin1Char(':'))
             out += c;
+    // Blanks between leading dots (". .x") must not leave a hidden name behind.
+    out = out.trimmed();
     while (out.startsWith(QLatin1Char('.')))
-        out.remove(0, 1);
-    return out.trimmed().left(200);
+        out = out.mid(1).trimmed();
+    return out.left(200);
 }
 
 bool IsSha256Text(const QString& text) {

@@ -66,6 +66,7 @@ TEST(UpdateAnswer, SaveAsNameBecomesAPlainName) {
                  {"..", ""},
                  {"setup 1.2.exe", "setup 1.2.exe"},
                  {"..hidden", "hidden"},
+                 {". . .hidden", "hidden"},
                  {"C:setup.exe", "Csetup.exe"},
                  {"dir/", ""}};
     for (const auto& row : table)
