@@ -51,8 +51,9 @@ TDiscWatcher::TDiscWatcher(QDBusConnection bus, QObject* parent)
     owner_ =
         new QDBusServiceWatcher(kService, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(owner_, &QDBusServiceWatcher::serviceOwnerChanged, this, &TDiscWatcher::onChanged);
-    bus_.connect(kService, QString(), kProperties, QStringLiteral("PropertiesChanged"), this,
-                 SLOT(onChanged()));
+    // Only a drive's own properties tell of discs; block devices and jobs change far more often.
+    bus_.connect(kService, QString(), kProperties, QStringLiteral("PropertiesChanged"), {kDrive},
+                 QString(), this, SLOT(onChanged()));
     bus_.connect(kService, kRoot, kObjectManager, QStringLiteral("InterfacesAdded"), this,
                  SLOT(onChanged()));
     bus_.connect(kService, kRoot, kObjectManager, QStringLiteral("InterfacesRemoved"), this,
