@@ -17,6 +17,15 @@ void TSkinImage::setPicture(const QImage& picture) {
     repaint();
 }
 
+void TSkinImage::updatePicture(const QImage& picture) {
+    if (picture.cacheKey() == m_picture.cacheKey() || picture == m_picture)
+        return;
+    m_picture = picture;
+    if (m_autoSize && !m_picture.isNull() && size() != m_picture.size())
+        resize(m_picture.size());
+    update();
+}
+
 void TSkinImage::setAutoSize(bool on) {
     m_autoSize = on;
     if (on && !m_picture.isNull())

@@ -15,6 +15,9 @@ public:
     explicit TSkinImage(QWidget* parent = nullptr);
 
     void setPicture(const QImage& picture);
+    // For pictures that change on a timer: repainted with the window's next paint pass, in
+    // one flush with the other changes of that pass; the same picture again paints nothing.
+    void updatePicture(const QImage& picture);
     const QImage& picture() const { return m_picture; }
 
     bool autoSize() const { return m_autoSize; }

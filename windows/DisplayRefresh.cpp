@@ -77,7 +77,23 @@ QString TDisplayRefresh::TitleText() const {
 
 void TDisplayRefresh::DrawTitle() {
     if (TControlDisplay* display = controlDisplay())
-        display->DrawScrollTitle(TitleText(), FScrollValue, m_dm.SkinType());
+        drawTitle(*display, true);
+}
+
+int TDisplayRefresh::drawTitle(TControlDisplay& display, bool force) {
+    const QString text = TitleText();
+    const int skinType = m_dm.SkinType();
+    DrawnTitle& d = m_drawnTitle;
+    if (!force && d.display == &display && d.offset == FScrollValue && d.skinType == skinType &&
+        d.text == text)
+        return d.width;
+    d.display = &display;
+    d.text = text;
+    d.offset = FScrollValue;
+    d.skinType = skinType;
+    d.width = display.DrawScrollTitle(text, FScrollValue, skinType);
+    ++m_titleDraws;
+    return d.width;
 }
 
 void TDisplayRefresh::ResetSpectrum() {
@@ -133,12 +149,15 @@ void TDisplayRefresh::Timer_DisplayTimer() {
         break;
     case pmStandby:
     case pmPause:
+        // Nothing moves at rest: this tick writes the title of the window in use, and the
+        // next play starts the tick again.
+        p.StopDisplay();
         break;
     }
     TControlDisplay* display = controlDisplay();
     if (!display)
         return;
-    const int width = display->DrawScrollTitle(TitleText(), FScrollValue, m_dm.SkinType());
+    const int width = drawTitle(*display, false);
     if (width < 0)
         return;
     FScrollValue = ScrollTitle::NextScrollValue(

@@ -12,7 +12,10 @@ class TSpectrum;
 // The two display ticks. The 40 ms tick draws the spectrum, moves the position bar, writes the
 // elapsed time and scrolls the title of the control window in use; the 50 ms tick plays the
 // note animation in the main window's picture area when the track has no picture of its own.
-// Both stop themselves once playback has stopped or ended.
+// Both stop themselves once playback has stopped or ended, and the 40 ms tick also at rest
+// (nothing loaded, or paused) once it has written the title. A tick writes only what changed:
+// the title when its text or offset moved; the window repaints a control only when its
+// picture or text differs.
 class TDisplayRefresh : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +32,8 @@ public:
 
     // Rewrites the title picture of the control window in use at the current offset.
     void DrawTitle();
+    // How many times a tick or DrawTitle wrote the title picture.
+    int TitleDraws() const { return m_titleDraws; }
     // The spectrum box back to its background, as at a stop.
     void ResetSpectrum();
     // The text the title shows now: a stream's current title before the track's text.
@@ -40,10 +45,21 @@ private:
     TControlDisplay* mainDisplay() const;
     TControlDisplay* controlDisplay() const;
     bool refreshPlaying(TControlDisplay& main);
+    // The title picture's width, written only when something in it changed or when forced.
+    int drawTitle(TControlDisplay& display, bool force);
     void createSpectrum(TControlDisplay& main);
 
     TSRDM& m_dm;
     int FScrollValue = 0;
     int m_noteFrame = 0;
     std::unique_ptr<TSpectrum> m_spectrum;
+    // What the title picture shows now.
+    struct DrawnTitle {
+        const TControlDisplay* display = nullptr;
+        QString text;
+        int offset = 0;
+        int skinType = -1;
+        int width = -1;
+    } m_drawnTitle;
+    int m_titleDraws = 0;
 };

@@ -400,7 +400,9 @@ int TSRMainForm::DrawScrollTitle(const QString& text, int offset, int skinType) 
 
 void TSRMainForm::ShowNoteFrame(const QImage& frame) {
     TSkinImage* area = Control(QStringLiteral("Image_Play_BG"));
-    area->setPicture(frame);
+    // A frame that covers the area: nothing beneath it is painted 20 times a second.
+    area->setAttribute(Qt::WA_OpaquePaintEvent, frame.size() == area->size());
+    area->updatePicture(frame);
     if (area->isHidden())
         area->show();
 }
@@ -411,6 +413,7 @@ void TSRMainForm::HidePictureArea() {
 
 void TSRMainForm::SetPlayPicture(TPlayPicture picture, const QImage& cover) {
     TSkinImage* area = Control(QStringLiteral("Image_Play_BG"));
+    area->setAttribute(Qt::WA_OpaquePaintEvent, false);
     switch (picture) {
     case ppHidden:
         area->hide();

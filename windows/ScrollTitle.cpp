@@ -20,7 +20,14 @@ QFont Font() {
 }
 
 int TextWidth(const QString& text) {
-    return QFontMetrics(Font()).horizontalAdvance(text);
+    // Asked at every tick for the same text: shape it once.
+    static QString last;
+    static int width = -1;
+    if (width < 0 || text != last) {
+        last = text;
+        width = QFontMetrics(Font()).horizontalAdvance(text);
+    }
+    return width;
 }
 
 namespace {
@@ -66,7 +73,9 @@ QImage Render(QSize size, int skinType, const QString& text, int x) {
 void Draw(TSkinImage* target, int skinType, const QString& text, int x) {
     if (!target)
         return;
-    target->setPicture(Render(target->size(), skinType, text, x));
+    // The picture covers the control: nothing beneath it needs painting at each tick.
+    target->setAttribute(Qt::WA_OpaquePaintEvent);
+    target->updatePicture(Render(target->size(), skinType, text, x));
 }
 
 int NextScrollValue(int value, int textWidth, int pictureWidth, bool scroll) {

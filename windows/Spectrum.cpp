@@ -10,6 +10,9 @@ TSpectrumBox::TSpectrumBox(QWidget* parent) : QWidget(parent) {
 }
 
 void TSpectrumBox::CopyPicture(const QImage& picture) {
+    // Quiet passages and rests give the same frame again: nothing to repaint.
+    if (picture.cacheKey() == m_picture.cacheKey() || picture == m_picture)
+        return;
     m_picture = picture; // shared until the painter writes the next frame
     update();
 }

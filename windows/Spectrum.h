@@ -27,7 +27,7 @@ class TSpectrumBox : public QWidget {
 public:
     explicit TSpectrumBox(QWidget* parent = nullptr);
 
-    // Copies the picture at 0,0 and schedules a repaint.
+    // Copies the picture at 0,0 and schedules a repaint when it differs from the one shown.
     void CopyPicture(const QImage& picture);
     const QImage& Picture() const { return m_picture; }
 

@@ -1,6 +1,7 @@
 // ALSA output for systems without a sound server: a thread of our own writes periods to the
 // "default" device. There is no server-side volume here, so the master volume is a gain.
 #include "audio/engine/AudioOutput.h"
+#include "audio/engine/IdleGate.h"
 
 #include <alsa/asoundlib.h>
 #include <atomic>
@@ -9,6 +10,8 @@
 
 namespace sorabi::audio {
 namespace {
+
+constexpr int kIdleAfterFrames = 8820; // the device's buffer, a tenth of a second, and more
 
 class AlsaOutput final : public AudioOutput {
 public:
@@ -28,13 +31,13 @@ public:
         snd_pcm_uframes_t buffer = 0, period = 0;
         snd_pcm_get_params(pcm_, &buffer, &period);
         period_ = period > 0 && period < 16384 ? int(period) : 1024;
-        stop_ = false;
+        gate_.Open();
         thread_ = std::thread([this, render = std::move(render)] { Run(render); });
         return true;
     }
 
     void Close() override {
-        stop_ = true;
+        gate_.Stop();
         if (thread_.joinable())
             thread_.join();
         if (pcm_) {
@@ -44,6 +47,8 @@ public:
         }
     }
 
+    void Halt(bool keep) override { gate_.Halt(!keep); }
+    void Resume() override { gate_.Resume(); }
     void SetVolume(float volume) override { volume_ = volume; }
     float Volume() const override { return volume_; }
     QString Name() const override { return QStringLiteral("alsa"); }
@@ -51,14 +56,26 @@ public:
 private:
     void Run(const RenderFn& render) {
         std::vector<float> buf(size_t(period_) * 2);
-        while (!stop_.load(std::memory_order_relaxed)) {
-            render(buf.data(), period_, false);
+        // Opened idle: nothing is pulled before the first play.
+        const bool awake = gate_.Sleep();
+        while (awake) {
+            const bool sounding = render(buf.data(), period_, false);
+            if (gate_.Pulled(sounding, period_)) {
+                // What the device holds plays out (a pause or the end), unless it was a stop.
+                if (gate_.TakeDrop()) {
+                    snd_pcm_drop(pcm_);
+                    snd_pcm_prepare(pcm_);
+                }
+                if (!gate_.Sleep())
+                    return;
+                continue;
+            }
             const float gain = volume_.load(std::memory_order_relaxed);
             for (float& v : buf)
                 v *= gain;
             const float* at = buf.data();
             snd_pcm_sframes_t left = period_;
-            while (left > 0 && !stop_.load(std::memory_order_relaxed)) {
+            while (left > 0) {
                 const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, at, snd_pcm_uframes_t(left));
                 if (n < 0) {
                     if (snd_pcm_recover(pcm_, int(n), 1) < 0)
@@ -74,7 +91,7 @@ private:
     snd_pcm_t* pcm_ = nullptr; // output thread while it runs
     int period_ = 1024;
     std::thread thread_;
-    std::atomic<bool> stop_{false};
+    IdleGate gate_{kIdleAfterFrames};
     std::atomic<float> volume_{1.0f};
 };
 

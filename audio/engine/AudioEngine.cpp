@@ -4,7 +4,6 @@
 #include "audio/engine/FfmpegLog.h"
 #include "audio/engine/Mixer.h"
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -45,7 +44,7 @@ bool AudioEngine::Init(const OutputConfig& config) {
     Free();
     outputRate_ = config.rate;
     output_ = OpenOutput(config, [mixer = mixer_.get()](float* out, int frames, bool mayWait) {
-        mixer->Render(out, frames, mayWait);
+        return mixer->Render(out, frames, mayWait);
     });
     return output_ != nullptr;
 }
@@ -147,15 +146,20 @@ bool AudioEngine::ChannelFree(HCHANNEL ch) {
 }
 
 bool AudioEngine::ChannelPlay(HCHANNEL ch) {
-    // Looked up and added under the lock: a free on another thread either comes first (no
-    // channel) or after (and removes it from the mixer again).
-    std::lock_guard guard(lock_);
-    auto it = channels_.find(ch);
-    auto* p = it == channels_.end() ? nullptr : dynamic_cast<PlaybackChannel*>(it->second.get());
-    if (!p || !p->IsActive())
-        return false;
-    p->SetPlaying(true);
-    mixer_->Add(p);
+    {
+        // Looked up and added under the lock: a free on another thread either comes first (no
+        // channel) or after (and removes it from the mixer again).
+        std::lock_guard guard(lock_);
+        auto it = channels_.find(ch);
+        auto* p =
+            it == channels_.end() ? nullptr : dynamic_cast<PlaybackChannel*>(it->second.get());
+        if (!p || !p->IsActive())
+            return false;
+        p->SetPlaying(true);
+        mixer_->Add(p);
+    }
+    if (output_)
+        output_->Resume();
     return true;
 }
 
@@ -164,17 +168,28 @@ bool AudioEngine::ChannelPause(HCHANNEL ch) {
     if (!p || !p->Playing())
         return false;
     p->SetPlaying(false);
+    // The rest already at the device plays on resume.
+    if (output_ && !mixer_->AnyPlaying())
+        output_->Halt(true);
     return true;
 }
 
 bool AudioEngine::ChannelStop(HCHANNEL ch) {
-    std::lock_guard guard(lock_);
-    auto it = channels_.find(ch);
-    auto* p = it == channels_.end() ? nullptr : dynamic_cast<PlaybackChannel*>(it->second.get());
-    if (!p)
-        return false;
-    p->SetPlaying(false);
-    mixer_->Remove(p);
+    bool cut = false;
+    {
+        std::lock_guard guard(lock_);
+        auto it = channels_.find(ch);
+        auto* p =
+            it == channels_.end() ? nullptr : dynamic_cast<PlaybackChannel*>(it->second.get());
+        if (!p)
+            return false;
+        // A channel that played to its end leaves its last notes to play out.
+        cut = p->IsActive();
+        p->SetPlaying(false);
+        mixer_->Remove(p);
+    }
+    if (cut && output_ && !mixer_->AnyPlaying())
+        output_->Halt(false);
     return true;
 }
 
@@ -194,7 +209,7 @@ bool AudioEngine::ChannelSetEndSync(HCHANNEL ch, std::function<void(HCHANNEL)> o
 
 void AudioEngine::NoticeLoop() {
     while (true) {
-        endSignal_.try_acquire_for(std::chrono::milliseconds(200));
+        endSignal_.acquire(); // the destructor releases it too
         if (noticeStop_)
             return;
         std::vector<std::pair<HCHANNEL, std::function<void(HCHANNEL)>>> due;

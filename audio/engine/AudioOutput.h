@@ -8,7 +8,9 @@ namespace sorabi::audio {
 
 // Fills `frames` interleaved stereo float frames. `mayWait` is true only for outputs that are
 // not a real device (null), which may let the decoders catch up instead of playing a gap.
-using RenderFn = std::function<void(float* stereo, int frames, bool mayWait)>;
+// Returns whether anything is playing; an output that has pulled silence for as long as it
+// buffers goes idle (its thread sleeps) until Resume.
+using RenderFn = std::function<bool(float* stereo, int frames, bool mayWait)>;
 
 struct OutputConfig {
     QString kind = QStringLiteral("auto"); // auto | pulse | alsa | null
@@ -24,11 +26,16 @@ struct OutputConfig {
 // Open: starts pulling through `render`; false when the device or server is unusable.
 // Close: stops pulling; `render` is never called after Close returns.
 // SetVolume/Volume: the output's master volume, linear 0..1; reading gives what was set.
+// Halt: stop pulling now; `keep` keeps what the device still holds for the next Resume (a
+// pause), otherwise it is dropped (a stop). Resume: pull again (something plays). An output
+// opens idle and needs a Resume before it pulls.
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
     virtual bool Open(int rate, RenderFn render) = 0;
     virtual void Close() = 0;
+    virtual void Halt(bool keep) = 0;
+    virtual void Resume() = 0;
     virtual void SetVolume(float volume) = 0;
     virtual float Volume() const = 0;
     virtual QString Name() const = 0;

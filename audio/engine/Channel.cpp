@@ -36,6 +36,7 @@ PlaybackChannel::PlaybackChannel(std::unique_ptr<MediaSource> source, int output
 
 PlaybackChannel::~PlaybackChannel() {
     stop_ = true;
+    WakeDecoder();
     if (decoder_.joinable())
         decoder_.join();
 }
@@ -56,7 +57,30 @@ bool PlaybackChannel::SeekBytes(int64_t bytes) {
     seekPending_.store(true, std::memory_order_release);
     seekRequest_.store(frame, std::memory_order_release);
     ended_.store(false, std::memory_order_release);
+    WakeDecoder();
     return true;
+}
+
+void PlaybackChannel::WakeDecoder() {
+    {
+        std::lock_guard guard(wakeLock_);
+        roomWanted_.store(0, std::memory_order_relaxed);
+    }
+    wake_.notify_one();
+}
+
+void PlaybackChannel::WaitForRoom(size_t floats) {
+    std::unique_lock guard(wakeLock_);
+    const auto ready = [&] {
+        return stop_.load(std::memory_order_relaxed) || seekRequest_.load() >= 0 ||
+               (floats > 0 && ring_.Writable() >= floats);
+    };
+    if (ready())
+        return;
+    roomWanted_.store(floats > 0 ? floats : ring_.Capacity() + 1, std::memory_order_relaxed);
+    // Bounded all the same: a missed wake-up costs one second, not the song.
+    wake_.wait_for(guard, std::chrono::seconds(1), ready);
+    roomWanted_.store(0, std::memory_order_relaxed);
 }
 
 void PlaybackChannel::DecodeLoop() {
@@ -85,7 +109,8 @@ void PlaybackChannel::DecodeLoop() {
             at += ring_.Write(reinterpret_cast<const float*>(pending.data() + at), floats) *
                   sizeof(float);
             if (at < pending.size()) {
-                Nap(20000); // the ring holds seconds: no need to wake often
+                // The ring holds seconds: sleep until a quarter of it is free again.
+                WaitForRoom(ring_.Capacity() / 4);
                 continue;
             }
             pending.clear();
@@ -93,7 +118,7 @@ void PlaybackChannel::DecodeLoop() {
         }
         if (sourceEnded) {
             decoderDone_.store(true, std::memory_order_release);
-            Nap(10000);
+            WaitForRoom(0);
             continue;
         }
         const DecodedFrame f = source_->Next();
@@ -126,6 +151,10 @@ bool PlaybackChannel::Render(float* mix, int frames, bool mayWait) {
         }
     }
     const int n = int(ring_.Read(scratch_.data(), need) / 2);
+    // The sleeping decoder asked for this much room; waking it is rare (seconds apart).
+    const size_t wanted = roomWanted_.load(std::memory_order_relaxed);
+    if (wanted > 0 && wanted <= ring_.Capacity() && ring_.Capacity() - ring_.Readable() >= wanted)
+        WakeDecoder();
     if (n > 0) {
         EqSnapshot fresh;
         if (eqMailbox_.Fetch(&seenEq_, &fresh))

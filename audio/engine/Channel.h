@@ -7,7 +7,9 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -68,6 +70,11 @@ public:
 private:
     void DecodeLoop();
     void PublishEq();
+    // Decoder: sleeps until the ring has room for `floats` (0: until a seek or the end) or a
+    // seek or stop is asked.
+    void WaitForRoom(size_t floats);
+    // Any thread: wakes the decoder.
+    void WakeDecoder();
 
     const int outputRate_;
     SpscRing ring_;
@@ -87,6 +94,9 @@ private:
     std::atomic<float> volume_{1.0f};
     std::atomic<float> pan_{0.0f};
     EqMailbox eqMailbox_;
+    std::mutex wakeLock_;
+    std::condition_variable wake_;
+    std::atomic<size_t> roomWanted_{0}; // floats the sleeping decoder waits for; 0 awake
 
     // Control thread only.
     std::array<bool, kMaxEffects> eqUsed_{};

@@ -18,9 +18,11 @@ public:
     // touches the channel.
     void Add(PlaybackChannel* channel);
     void Remove(PlaybackChannel* channel);
+    // Whether a channel in the list is playing (not paused).
+    bool AnyPlaying();
 
-    // Output thread: fills `frames` interleaved stereo frames.
-    void Render(float* out, int frames, bool mayWait);
+    // Output thread: fills `frames` interleaved stereo frames; false when nothing played.
+    bool Render(float* out, int frames, bool mayWait);
 
 private:
     static constexpr int kMaxChannels = 64;

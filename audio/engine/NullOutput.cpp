@@ -1,6 +1,7 @@
 // The output that plays into nothing, paced like a device (or faster when asked), so the
 // whole pipeline runs in tests and benchmarks without a sound server.
 #include "audio/engine/AudioOutput.h"
+#include "audio/engine/IdleGate.h"
 
 #include <QFile>
 #include <atomic>
@@ -11,6 +12,8 @@
 
 namespace sorabi::audio {
 namespace {
+
+constexpr int kIdleAfterFrames = 11025; // a quarter of a second of silence
 
 class NullOutput final : public AudioOutput {
 public:
@@ -24,12 +27,12 @@ public:
             if (!capture_)
                 return false;
         }
-        stop_ = false;
+        gate_.Open();
         thread_ = std::thread([this, rate, render = std::move(render)] { Run(rate, render); });
         return true;
     }
     void Close() override {
-        stop_ = true;
+        gate_.Stop();
         if (thread_.joinable())
             thread_.join();
         if (capture_) {
@@ -37,6 +40,8 @@ public:
             capture_ = nullptr;
         }
     }
+    void Halt(bool keep) override { gate_.Halt(!keep); }
+    void Resume() override { gate_.Resume(); }
     void SetVolume(float volume) override { volume_ = volume; }
     float Volume() const override { return volume_; }
     QString Name() const override { return QStringLiteral("null"); }
@@ -45,16 +50,26 @@ private:
     void Run(int rate, const RenderFn& render) {
         constexpr int kBlock = 1024;
         std::vector<float> buf(kBlock * 2);
-        const auto start = std::chrono::steady_clock::now();
+        // Opened idle: nothing is pulled before the first play.
+        const bool awake = gate_.Sleep();
+        auto start = std::chrono::steady_clock::now();
         int64_t done = 0;
-        while (!stop_.load(std::memory_order_relaxed)) {
-            render(buf.data(), kBlock, true);
+        while (awake) {
+            const bool sounding = render(buf.data(), kBlock, true);
             const float gain = volume_.load(std::memory_order_relaxed);
             for (float& v : buf)
                 v *= gain;
             if (capture_)
                 std::fwrite(buf.data(), sizeof(float), buf.size(), capture_);
             done += kBlock;
+            if (gate_.Pulled(sounding, kBlock)) {
+                gate_.TakeDrop();
+                if (!gate_.Sleep())
+                    break;
+                start = std::chrono::steady_clock::now();
+                done = 0;
+                continue;
+            }
             const double seconds = double(done) / (double(rate) * speed_);
             std::this_thread::sleep_until(start + std::chrono::duration<double>(seconds));
         }
@@ -66,7 +81,7 @@ private:
     const QString capturePath_;
     std::FILE* capture_ = nullptr; // output thread while it runs
     std::thread thread_;
-    std::atomic<bool> stop_{false};
+    IdleGate gate_{kIdleAfterFrames};
     std::atomic<float> volume_{1.0f};
 };
 

@@ -1,6 +1,8 @@
 // PulseAudio (and PipeWire's pulse server) output. Pulse's own thread asks for data; we
 // render straight into the buffer it lends us. The master volume is this stream's volume
-// at the server, so the mixer of the desktop shows and moves the same value.
+// at the server, so the mixer of the desktop shows and moves the same value. The server
+// holds a quarter of a second and asks for a tenth at a time, so the thread wakes about ten
+// times a second; while nothing plays the stream is corked and the thread sleeps.
 #include "audio/engine/AudioOutput.h"
 
 #include <algorithm>
@@ -13,6 +15,8 @@ namespace sorabi::audio {
 namespace {
 
 constexpr int kConnectTimeoutMs = 3000;
+constexpr int kBufferUs = 250'000;
+constexpr int kRequestUs = 100'000;
 
 class PulseOutput final : public AudioOutput {
 public:
@@ -67,6 +71,28 @@ public:
         }
     }
 
+    void Halt(bool keep) override {
+        if (!loop_ || !stream_)
+            return;
+        pa_threaded_mainloop_lock(loop_);
+        if (!keep)
+            dropBuffer();
+        cork(true);
+        pa_threaded_mainloop_unlock(loop_);
+    }
+
+    void Resume() override {
+        if (!loop_ || !stream_)
+            return;
+        pa_threaded_mainloop_lock(loop_);
+        // Silence waiting at the server would only delay the start.
+        if (silentFrames_ >= bufferFrames_)
+            dropBuffer();
+        silentFrames_ = 0;
+        cork(false);
+        pa_threaded_mainloop_unlock(loop_);
+    }
+
     void SetVolume(float volume) override {
         volume_ = volume;
         if (!loop_ || !stream_)
@@ -84,6 +110,22 @@ public:
     QString Name() const override { return QStringLiteral("pulse"); }
 
 private:
+    static void unref(pa_operation* op) {
+        if (op)
+            pa_operation_unref(op);
+    }
+    // With the loop locked.
+    void dropBuffer() {
+        unref(pa_stream_flush(stream_, nullptr, nullptr));
+        silentFrames_ = bufferFrames_;
+    }
+    void cork(bool on) {
+        if (corked_ == on)
+            return;
+        corked_ = on;
+        unref(pa_stream_cork(stream_, on ? 1 : 0, nullptr, nullptr));
+    }
+
     // Polls `state` (1 done, -1 failed, 0 waiting) with the loop unlocked, bounded in time.
     template <class F> bool WaitFor(F state) {
         const auto until =
@@ -108,12 +150,16 @@ private:
             pa_stream_set_write_callback(stream_, &PulseOutput::OnWrite, this);
             pa_buffer_attr attr;
             attr.maxlength = uint32_t(-1);
-            attr.tlength = uint32_t(pa_usec_to_bytes(100'000, &spec));
+            attr.tlength = uint32_t(pa_usec_to_bytes(kBufferUs, &spec));
             attr.prebuf = uint32_t(-1);
-            attr.minreq = uint32_t(pa_usec_to_bytes(20'000, &spec));
+            attr.minreq = uint32_t(pa_usec_to_bytes(kRequestUs, &spec));
             attr.fragsize = uint32_t(-1);
-            ok = pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY,
-                                            nullptr, nullptr) >= 0;
+            bufferFrames_ = int(pa_usec_to_bytes(kBufferUs, &spec) / (2 * sizeof(float)));
+            corked_ = true;
+            ok = pa_stream_connect_playback(
+                     stream_, nullptr, &attr,
+                     pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED), nullptr,
+                     nullptr) >= 0;
         }
         pa_threaded_mainloop_unlock(loop_);
         return ok && WaitFor([this] {
@@ -153,17 +199,24 @@ private:
                 pa_stream_cancel_write(s);
                 return;
             }
-            me->render_(static_cast<float*>(data), frames, false);
+            const bool sounding = me->render_(static_cast<float*>(data), frames, false);
+            me->silentFrames_ = sounding ? 0 : me->silentFrames_ + frames;
             pa_stream_write(s, data, size_t(frames) * 2 * sizeof(float), nullptr, 0,
                             PA_SEEK_RELATIVE);
             bytes -= std::min(bytes, size_t(frames) * 2 * sizeof(float));
         }
+        // Only silence is left at the server: nothing to ask for until something plays.
+        if (me->silentFrames_ >= me->bufferFrames_)
+            me->cork(true);
     }
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr; // used with loop_ locked
     pa_stream* stream_ = nullptr;   // used with loop_ locked
     RenderFn render_;               // called on pulse's thread only
+    bool corked_ = true;            // with loop_ locked, as the two below
+    int silentFrames_ = 0;
+    int bufferFrames_ = 0;
     std::atomic<float> volume_{1.0f};
     std::atomic<int> infoDone_{0};
 };
