@@ -118,14 +118,21 @@ bool decodeResource(const QByteArray& data, QImage* out, QString* error) {
     return decodeWhole(file, out, error);
 }
 
-bool decodeFile(const QByteArray& data, QImage* out, QString* error) {
+bool checkResource(const QByteArray& data, QString* error) {
+    qint64 tableEnd = 0;
+    return checkHeader(data, 0, -1, &tableEnd, error);
+}
+
+bool checkFile(const QByteArray& data, QString* error) {
     if (data.size() < kFileHeader || data[0] != 'B' || data[1] != 'M')
         return fail(error, QStringLiteral("not a BMP file"));
     const qint64 pixels = le<quint32>(data, 10);
     qint64 tableEnd = 0;
-    if (!checkHeader(data, kFileHeader, pixels, &tableEnd, error))
-        return false;
-    return decodeWhole(data, out, error);
+    return checkHeader(data, kFileHeader, pixels, &tableEnd, error);
+}
+
+bool decodeFile(const QByteArray& data, QImage* out, QString* error) {
+    return checkFile(data, error) && decodeWhole(data, out, error);
 }
 
 QByteArray encodeResource(const QImage& source) {

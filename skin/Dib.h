@@ -18,6 +18,10 @@ bool decodeResource(const QByteArray& data, QImage* out, QString* error);
 // A whole .bmp file ("BM" file header first) into an image of format RGB32.
 bool decodeFile(const QByteArray& data, QImage* out, QString* error);
 
+// The checks of decodeResource and decodeFile without decoding: whether they would start.
+bool checkResource(const QByteArray& data, QString* error);
+bool checkFile(const QByteArray& data, QString* error);
+
 // A 24-bit bottom-up bitmap resource (no file header) of the image.
 QByteArray encodeResource(const QImage& image);
 

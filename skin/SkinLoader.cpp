@@ -58,9 +58,15 @@ bool TSkinLoader::loadSheets(int type, const QString& language, QHash<int, QImag
     for (TSRFormRecord form : kSheetForms) {
         const QString name = skinSheetName(form, type, language);
         QImage image;
-        if (!name.isEmpty() && !m_package.readBitmap(name, &image, error))
+        if (name.isEmpty()) {
+            sheets->insert(form, image);
+        } else if (m_inUse.contains(form)) {
+            if (!m_package.readBitmap(name, &image, error))
+                return false;
+            sheets->insert(form, image);
+        } else if (!m_package.checkBitmap(name, error)) {
             return false;
-        sheets->insert(form, image);
+        }
     }
     return true;
 }
@@ -79,9 +85,12 @@ bool TSkinLoader::setSkinDataFileName(const QString& path, QString* error) {
             return false;
         next.m_descriptors.insert(form, descriptor);
     }
+    next.m_inUse = m_inUse;
     if (!next.loadSheets(m_skinType, m_language, &next.m_sheets, error) ||
-        !next.m_package.readBitmap(skinNoteSheetName(), &next.m_noteImage, error))
+        !next.m_package.checkBitmap(skinNoteSheetName(), error))
         return false;
+    // The sheets are decoded: the module's bytes are read again only for a switch.
+    next.m_package.unload();
     *this = std::move(next);
     return true;
 }
@@ -108,6 +117,7 @@ bool TSkinLoader::setSkinType(int type, QString* error) {
     m_skinType = type;
     if (m_package.isOpen())
         m_sheets = sheets;
+    m_package.unload();
     return true;
 }
 
@@ -118,6 +128,7 @@ bool TSkinLoader::setLanguage(const QString& language, QString* error) {
     m_language = language;
     if (m_package.isOpen())
         m_sheets = sheets;
+    m_package.unload();
     return true;
 }
 
@@ -129,8 +140,32 @@ const TSkinDescriptor& TSkinLoader::descriptor(TSRFormRecord form) const {
 
 const QImage& TSkinLoader::sheet(TSRFormRecord form) const {
     static const QImage empty;
+    if (!kSheetForms.contains(form))
+        return empty;
+    m_inUse.insert(form);
     const auto it = m_sheets.constFind(form);
-    return it == m_sheets.cend() ? empty : *it;
+    if (it != m_sheets.cend())
+        return *it;
+    if (!m_package.isOpen())
+        return empty;
+    // First use since the package or the type changed; it was checked then.
+    QImage image;
+    QString error;
+    const QString name = skinSheetName(form, m_skinType, m_language);
+    if (!name.isEmpty())
+        m_package.readBitmap(name, &image, &error);
+    m_package.unload();
+    return *m_sheets.insert(form, image);
+}
+
+const QImage& TSkinLoader::noteImage() const {
+    if (!m_noteDecoded && m_package.isOpen()) {
+        QString error;
+        m_package.readBitmap(skinNoteSheetName(), &m_noteImage, &error);
+        m_package.unload();
+        m_noteDecoded = true;
+    }
+    return m_noteImage;
 }
 
 TSkinDescriptor::Lookup TSkinLoader::cutImage(TSRFormRecord form, const QString& name, QImage* out,

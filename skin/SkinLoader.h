@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QString>
 
 class QLabel;
@@ -67,17 +68,21 @@ public:
     bool GetSkinInfo(const QString& attribute, QString* value, QString* error) const;
 
     const TSkinDescriptor& descriptor(TSRFormRecord form) const;
+    // A window's sheet and the note strip are checked when the package or type changes but
+    // decoded at their first use: windows never shown cost no memory.
     const QImage& sheet(TSRFormRecord form) const;
-    const QImage& noteImage() const { return m_noteImage; }
+    const QImage& noteImage() const;
 
 private:
     bool loadSheets(int type, const QString& language, QHash<int, QImage>* sheets,
                     QString* error) const;
 
-    TSkinPackage m_package;
+    mutable TSkinPackage m_package; // let go of the module's bytes after each decode
     QHash<int, TSkinDescriptor> m_descriptors;
-    QHash<int, QImage> m_sheets;
-    QImage m_noteImage;
+    mutable QHash<int, QImage> m_sheets; // decoded so far
+    mutable QSet<int> m_inUse;           // forms whose sheet was asked for
+    mutable QImage m_noteImage;
+    mutable bool m_noteDecoded = false;
     int m_skinType = 0;
     QString m_language = QStringLiteral("ko-KR");
     QString m_refusal;

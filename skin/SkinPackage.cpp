@@ -39,12 +39,9 @@ bool TSkinPackage::open(const QString& path, QString* error) {
         }
         m_folder = true;
     } else {
-        QByteArray image;
-        if (!readWholeFile(path, &image, error))
-            return false;
-        QString why;
-        if (!m_module.load(image, &why)) {
-            *error = QStringLiteral("%1 is not a skin package: %2").arg(path, why);
+        m_path = path;
+        if (!module(error)) {
+            m_path.clear();
             return false;
         }
     }
@@ -53,11 +50,34 @@ bool TSkinPackage::open(const QString& path, QString* error) {
     return true;
 }
 
+const TPeResources* TSkinPackage::module(QString* error) const {
+    if (m_loaded)
+        return &m_module;
+    QByteArray image;
+    if (!readWholeFile(m_path, &image, error))
+        return nullptr;
+    QString why;
+    if (!m_module.load(image, &why)) {
+        *error = QStringLiteral("%1 is not a skin package: %2").arg(m_path, why);
+        return nullptr;
+    }
+    m_loaded = true;
+    return &m_module;
+}
+
+void TSkinPackage::unload() {
+    if (m_folder || !m_loaded)
+        return;
+    m_module = TPeResources();
+    m_loaded = false;
+}
+
 void TSkinPackage::close() {
     m_open = false;
     m_folder = false;
     m_path.clear();
     m_module = TPeResources();
+    m_loaded = false;
     m_files.clear();
 }
 
@@ -78,7 +98,8 @@ bool TSkinPackage::readXml(const QString& name, QByteArray* out, QString* error)
     }
     if (m_folder)
         return readFolderFile(name, QStringLiteral(".xml"), out, error);
-    return m_module.find(kXmlType, TPeResources::Key::text(name), out, error);
+    const TPeResources* res = module(error);
+    return res && res->find(kXmlType, TPeResources::Key::text(name), out, error);
 }
 
 bool TSkinPackage::readBitmap(const QString& name, QImage* out, QString* error) const {
@@ -93,8 +114,30 @@ bool TSkinPackage::readBitmap(const QString& name, QImage* out, QString* error) 
         ok = readFolderFile(name, QStringLiteral(".bmp"), &data, error) &&
              dib::decodeFile(data, out, &why);
     } else {
-        ok = m_module.find(kBitmapType, TPeResources::Key::text(name), &data, error) &&
+        const TPeResources* res = module(error);
+        ok = res && res->find(kBitmapType, TPeResources::Key::text(name), &data, error) &&
              dib::decodeResource(data, out, &why);
+    }
+    if (!ok && !why.isEmpty())
+        *error = QStringLiteral("sheet %1: %2").arg(name, why);
+    return ok;
+}
+
+bool TSkinPackage::checkBitmap(const QString& name, QString* error) const {
+    if (!m_open) {
+        *error = QStringLiteral("no skin package is open");
+        return false;
+    }
+    QByteArray data;
+    QString why;
+    bool ok = false;
+    if (m_folder) {
+        ok = readFolderFile(name, QStringLiteral(".bmp"), &data, error) &&
+             dib::checkFile(data, &why);
+    } else {
+        const TPeResources* res = module(error);
+        ok = res && res->find(kBitmapType, TPeResources::Key::text(name), &data, error) &&
+             dib::checkResource(data, &why);
     }
     if (!ok && !why.isEmpty())
         *error = QStringLiteral("sheet %1: %2").arg(name, why);
@@ -114,7 +157,9 @@ QStringList TSkinPackage::xmlNames() const {
     if (m_folder)
         return folderNames(QStringLiteral(".xml"));
     QStringList names;
-    for (const TPeResources::Entry& e : m_module.entries())
+    QString error;
+    const TPeResources* res = module(&error);
+    for (const TPeResources::Entry& e : res ? res->entries() : QList<TPeResources::Entry>())
         if (e.type.id < 0 && e.type.name.compare(kXmlType.name, Qt::CaseInsensitive) == 0)
             names.append(e.name.toString());
     return names;
@@ -124,7 +169,9 @@ QStringList TSkinPackage::bitmapNames() const {
     if (m_folder)
         return folderNames(QStringLiteral(".bmp"));
     QStringList names;
-    for (const TPeResources::Entry& e : m_module.entries())
+    QString error;
+    const TPeResources* res = module(&error);
+    for (const TPeResources::Entry& e : res ? res->entries() : QList<TPeResources::Entry>())
         if (e.type.id == TPeResources::kBitmapType)
             names.append(e.name.toString());
     return names;

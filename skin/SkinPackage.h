@@ -13,6 +13,8 @@
 // - a resource-only PE module, e.g. Skins/SRSkin_No1.dll;
 // - a folder with one file per resource: "<name>.xml" for a descriptor, "<name>.bmp" (a
 //   whole .bmp file) for a sheet, e.g. Control_xml.xml and Control_bmp.bmp.
+// A module may be unloaded once its sheets are decoded: it is read again from its file (and
+// checked again) only when another resource is asked for.
 class TSkinPackage {
 public:
     static constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
@@ -21,10 +23,14 @@ public:
     bool open(const QString& path, QString* error);
     void close();
     bool isOpen() const { return m_open; }
+    // Frees the module's bytes; the package stays open.
+    void unload();
     QString path() const { return m_path; }
 
     bool readXml(const QString& name, QByteArray* out, QString* error) const;
     bool readBitmap(const QString& name, QImage* out, QString* error) const;
+    // Whether readBitmap would find the sheet and start decoding it, without decoding.
+    bool checkBitmap(const QString& name, QString* error) const;
 
     // Names of the descriptors and of the sheets, as the container spells them.
     QStringList xmlNames() const;
@@ -34,10 +40,13 @@ private:
     bool readFolderFile(const QString& name, const QString& suffix, QByteArray* out,
                         QString* error) const;
     QStringList folderNames(const QString& suffix) const;
+    // The module's resource tree, read again from the file after an unload.
+    const TPeResources* module(QString* error) const;
 
     bool m_open = false;
     bool m_folder = false;
     QString m_path;
-    TPeResources m_module;
+    mutable TPeResources m_module;
+    mutable bool m_loaded = false;
     QHash<QString, QString> m_files; // upper-case file name -> file name, folder only
 };

@@ -69,6 +69,13 @@ void PlaybackChannel::WakeDecoder() {
     wake_.notify_one();
 }
 
+void PlaybackChannel::WakeDecoderIfRoom() {
+    // The sleeping decoder asked for this much room; waking it is rare (seconds apart).
+    const size_t wanted = roomWanted_.load(std::memory_order_relaxed);
+    if (wanted > 0 && wanted <= ring_.Capacity() && ring_.Capacity() - ring_.Readable() >= wanted)
+        WakeDecoder();
+}
+
 void PlaybackChannel::WaitForRoom(size_t floats) {
     std::unique_lock guard(wakeLock_);
     const auto ready = [&] {
@@ -135,6 +142,7 @@ bool PlaybackChannel::Render(float* mix, int frames, bool mayWait) {
     const uint32_t epoch = seekEpoch_.load(std::memory_order_acquire);
     if (epoch != seenEpoch_) {
         ring_.SkipTo(flushMark_.load(std::memory_order_relaxed));
+        WakeDecoderIfRoom(); // what was skipped is room
         base_ = seekBase_.load(std::memory_order_relaxed);
         playedOut_ = 0;
         seenEpoch_ = epoch;
@@ -147,14 +155,12 @@ bool PlaybackChannel::Render(float* mix, int frames, bool mayWait) {
                 return false;
             if (ring_.Readable() >= need || decoderDone_.load(std::memory_order_acquire))
                 break;
+            WakeDecoderIfRoom();
             Nap(100);
         }
     }
     const int n = int(ring_.Read(scratch_.data(), need) / 2);
-    // The sleeping decoder asked for this much room; waking it is rare (seconds apart).
-    const size_t wanted = roomWanted_.load(std::memory_order_relaxed);
-    if (wanted > 0 && wanted <= ring_.Capacity() && ring_.Capacity() - ring_.Readable() >= wanted)
-        WakeDecoder();
+    WakeDecoderIfRoom();
     if (n > 0) {
         EqSnapshot fresh;
         if (eqMailbox_.Fetch(&seenEq_, &fresh))

@@ -75,6 +75,8 @@ private:
     void WaitForRoom(size_t floats);
     // Any thread: wakes the decoder.
     void WakeDecoder();
+    // Output thread: wakes it when the room it waits for is there.
+    void WakeDecoderIfRoom();
 
     const int outputRate_;
     SpscRing ring_;

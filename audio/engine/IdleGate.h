@@ -15,8 +15,13 @@ public:
     bool Pulled(bool sounding, int frames) {
         silent_ = sounding ? 0 : silent_ + frames;
         std::lock_guard guard(lock_);
-        if (silent_ >= idleAfter_)
+        // A play that came after this block was pulled keeps it awake.
+        if (resumed_) {
+            resumed_ = false;
+            silent_ = 0;
+        } else if (silent_ >= idleAfter_) {
             halted_ = true;
+        }
         return halted_ || stopped_;
     }
     // Output thread: whether the halt asked to drop what the device holds (asked once).
@@ -40,6 +45,7 @@ public:
             halted_ = true;
             stopped_ = false;
             drop_ = false;
+            resumed_ = false;
         });
     }
     void Halt(bool drop) {
@@ -71,6 +77,7 @@ private:
     bool halted_ = true; // guarded by lock_, as the two below
     bool stopped_ = false;
     bool drop_ = false;
+    bool resumed_ = false;
 };
 
 } // namespace sorabi::audio

@@ -4,7 +4,8 @@
 #   bench/playback/run.sh [BUILD_DIR] [SECONDS]      (defaults: build, 60)
 # Outputs: null for Sorabi (SORABI_AUDIO_OUTPUT=null) and Qmmp (its null plug-in); Audacious
 # has no null output, so every program is also measured through a private PulseAudio daemon
-# with a null sink, which is how all three really play on a desktop.
+# with a null sink, which is how all three really play on a desktop; mpv --no-video plays the
+# same file into the same sink. Last, Sorabi at rest: started without a file, nothing playing.
 # Each program gets a private home, is started with the file, left 5 s to settle, then
 # measured over SECONDS: CPU = utime + stime from /proc/PID/stat (children included for
 # programs that fork), memory = VmRSS at the end and VmHWM (peak).
@@ -100,6 +101,8 @@ setup_none() { :; }
     measure sorabi pulse setup_sorabi "$build/sorabi" "$work/in.mp3"
     measure qmmp pulse setup_none qmmp "$work/in.mp3"
     measure audacious pulse setup_none audacious "$work/in.mp3"
+    measure mpv pulse setup_none mpv --no-video --no-config --ao=pulse "$work/in.mp3"
+    measure sorabi-at-rest pulse setup_sorabi "$build/sorabi"
 } | tee "$work/rows"
 
 echo

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Start-up to the first mapped window under Xvfb: Sorabi against Qmmp, side by side.
+# Start-up to the first mapped window under Xvfb: Sorabi against Qmmp and Audacious, side by
+# side.
 # Usage: bench/startup/run.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -24,5 +25,6 @@ xdpyinfo >/dev/null || { echo "no X server on $DISPLAY"; exit 1; }
 
 hyperfine ${HYPERFINE_ARGS:-} --warmup 3 --runs 20 --export-markdown "$work/result.md" \
     -n sorabi "$here/first-window.sh $build/sorabi" \
-    -n qmmp "$here/first-window.sh qmmp"
+    -n qmmp "$here/first-window.sh qmmp" \
+    -n audacious "$here/first-window.sh audacious"
 cat "$work/result.md"

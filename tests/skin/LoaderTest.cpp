@@ -8,6 +8,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QSet>
 #include <QTemporaryDir>
@@ -278,4 +279,28 @@ TEST(SkinLoader, SkinTypeTwoLeavesTheControlWindowSheetsEmpty) {
     EXPECT_EQ(loader.cutImage(frLyrics, QStringLiteral("SRSKIN_LYRICS_TOP_LEFT"), &image, &error),
               TSkinDescriptor::Lookup::Found);
     EXPECT_FALSE(image.isNull());
+}
+
+// The module's bytes are let go once its sheets are decoded; a later switch reads the file
+// again, and a file damaged meanwhile is refused with the sheets kept.
+TEST(SkinLoader, SwitchReadsTheModuleAgainAndRefusesItDamaged) {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("skin.dll"));
+    ASSERT_TRUE(QFile::copy(skinfixture::defaultSkinPath(), copy));
+    TSkinLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.setSkinDataFileName(copy, &error)) << error.toStdString();
+    const QImage plain = loader.sheet(frControl);
+    ASSERT_TRUE(loader.setSkinType(1, &error)) << error.toStdString();
+    const QImage sea = loader.sheet(frControl);
+    EXPECT_NE(sea, plain);
+    {
+        QFile file(copy);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("MZ not a module any more");
+    }
+    error.clear();
+    EXPECT_FALSE(loader.setSkinType(0, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(loader.sheet(frControl), sea);
 }
