@@ -318,7 +318,12 @@ void TSRDM::ShowOptionForm(TSRFormRecord form) {
         m_layout.SwitchToBasic();
         break;
     case frAlphaLyrics:
-        QMessageBox::information(m_layout.MainForm(), Title(), _T(N_("서비스 준비 중 입니다.")));
+        // The desktop lyrics, once the lyrics window has made them.
+        if (m_layout.Window(frAlphaLyrics))
+            m_layout.Toggle(frAlphaLyrics);
+        else
+            QMessageBox::information(m_layout.MainForm(), Title(),
+                                     _T(N_("서비스 준비 중 입니다.")));
         return;
     case frNone:
         return;
@@ -358,13 +363,14 @@ void TSRDM::FormInit() {
     FNowInitApp = true;
     // What the first argument asks for: a folder, a file, the hand-off list or the saved list.
     StartModes::RunStartMode(*this);
+    // The stored volume and mute on both control windows.
+    m_playback.SetVolSync();
     if (m_layout.MainForm()) {
         m_layout.PlaceMainForm();
         m_layout.ApplyAlwaysOnTop();
     }
-    // The windows that were open at the last exit.
-    if (QWidget* eq = m_layout.Window(frEQ); eq && m_layout.FormInfos().EQForm.Visible)
-        eq->show();
+    // The snapping group, and the windows that were open at the last exit.
+    m_layout.OpenStoredWindows();
     FNowInitApp = false;
     m_playback.StartDisplay();
 }

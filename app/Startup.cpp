@@ -15,7 +15,9 @@
 #include "windows/AppIcon.h"
 #include "windows/DisplayRefresh.h"
 #include "windows/SREQForm.h"
+#include "windows/SRLyRicsForm.h"
 #include "windows/SRMainForm.h"
+#include "windows/SRMiniForm.h"
 #include "windows/SROpenURLForm.h"
 #include "windows/SRPlayListForm.h"
 #include "windows/VersionCheckForm.h"
@@ -173,6 +175,10 @@ int RunSorabi(int argc, char** argv) {
         return *status;
     }
 
+    // The windows move themselves and snap to each other, which needs global coordinates:
+    // on a Wayland session the player runs through XWayland unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     checkDisplay();
     previousHandler = qInstallMessageHandler(displayMessages);
     QApplication app(argc, argv);
@@ -215,6 +221,8 @@ int RunSorabi(int argc, char** argv) {
 
     // The window translates itself and registers with the data module as it is made.
     TSRMainForm mainForm(dm);
+    // A window of its own (its own taskbar entry): the main window hides in the mini mode.
+    TSRMiniForm miniForm(dm);
     // Owned by the main window, so it stays above it; it puts the stored equalizer state into
     // its sliders and the player now, shown or not.
     TSREQForm eqForm(dm, &mainForm);
@@ -223,12 +231,9 @@ int RunSorabi(int argc, char** argv) {
     dm.CreateTaskBar();
     dm.CreateMpris();
     dm.CreateCdWatch();
-    // The playlist window, hidden, owned by the main window; shown at start as it was left.
-    auto* playList = new TSRPlayListForm(dm, &mainForm);
-    QObject::connect(&mainForm, &TSRMainForm::firstShown, playList, [&dm, playList] {
-        if (dm.Layout().FormInfos().PlayListForm.Visible && dm.Env().ControlShowMode() != cmMini)
-            playList->show();
-    });
+    // The playlist window, hidden, owned by the main window; the start shows it as it was left.
+    new TSRPlayListForm(dm, &mainForm);
+    new TSRLyRicsForm(dm, &mainForm);
     // The station dialog, hidden until the radio key or a menu asks for it.
     auto* urlForm = new TSROpenURLForm(dm, &mainForm);
     dm.SetURLFormHandler([urlForm](TURLOpenMode mode) { urlForm->ShowForm(mode); });
@@ -242,7 +247,7 @@ int RunSorabi(int argc, char** argv) {
     // The update window, hidden; it starts the check when the notice is on and a server is set.
     TfrmVersionCheck versionCheck(dm, {[&dm] { dm.Commands().Quit(); }, {}, {}, {}}, &mainForm);
     // The usage ping once the window shows, never holding up the start (none without a server).
-    QObject::connect(&mainForm, &TSRMainForm::firstShown, &dm,
+    QObject::connect(&dm.Layout(), &TWindowLayout::controlWindowShown, &dm,
                      [&dm] { UsagePing::Ping(dm.Env().ServerURL(), 3, &dm); });
     // The options dialog, hidden until asked for; F4 on the main window opens and closes it.
     TSREnvForm envForm(dm, &mainForm);
@@ -254,10 +259,13 @@ int RunSorabi(int argc, char** argv) {
                      &TSRDM::HandleShellCommand);
     QObject::connect(&handOff, &THandOffServer::restoreRequested, &dm, &TSRDM::RestoreMainForm);
     // The player's own argument first, then what waited for it.
-    QObject::connect(&mainForm, &TSRMainForm::firstShown, &dm, &TSRDM::FormInit);
-    QObject::connect(&mainForm, &TSRMainForm::firstShown, &handOff, &THandOffServer::release);
+    TWindowLayout& layout = dm.Layout();
+    QObject::connect(&layout, &TWindowLayout::controlWindowShown, &dm, &TSRDM::FormInit);
+    QObject::connect(&layout, &TWindowLayout::controlWindowShown, &handOff,
+                     &THandOffServer::release);
 
-    mainForm.show();
+    // The control window of the stored mode, and only that one.
+    layout.ShowAtStart();
     const int status = app.exec();
     dm.DataModuleDestroy();
     return status;

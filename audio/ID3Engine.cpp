@@ -13,6 +13,7 @@
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/synchronizedlyricsframe.h>
 #include <taglib/tbytevectorstream.h>
 #include <taglib/unsynchronizedlyricsframe.h>
 
@@ -236,4 +237,27 @@ bool TID3Engine::GetLyrics(QString& ALyrics) const {
         return false;
     ALyrics = fromTag(frame->text());
     return true;
+}
+
+bool TID3Engine::GetSyncLyrics(QList<QPair<qint64, QString>>& ALines) const {
+    using TagLib::ID3v2::SynchronizedLyricsFrame;
+    if (!FFile || !FFile->hasID3v2Tag())
+        return false;
+    for (const TagLib::ID3v2::Frame* f : FFile->ID3v2Tag()->frameList("SYLT")) {
+        const auto* frame = dynamic_cast<const SynchronizedLyricsFrame*>(f);
+        // Stamps counted in MPEG frames would need the stream's frame length; none seen in
+        // the wild, so only millisecond stamps are read.
+        if (!frame || frame->timestampFormat() != SynchronizedLyricsFrame::AbsoluteMilliseconds ||
+            (frame->type() != SynchronizedLyricsFrame::Lyrics &&
+             frame->type() != SynchronizedLyricsFrame::Other))
+            continue;
+        QList<QPair<qint64, QString>> lines;
+        for (const SynchronizedLyricsFrame::SynchedText& text : frame->synchedText())
+            lines.append({qint64(text.time), fromTag(text.text)});
+        if (lines.isEmpty())
+            continue;
+        ALines = lines;
+        return true;
+    }
+    return false;
 }

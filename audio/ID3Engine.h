@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -38,6 +40,9 @@ public:
     bool GetAPICImage(QImage& ABitmap) const;
     // The text of the first "USLT" frame.
     bool GetLyrics(QString& ALyrics) const;
+    // The lines of the first "SYLT" frame of lyrics stamped in milliseconds, each with the
+    // millisecond it starts at.
+    bool GetSyncLyrics(QList<QPair<qint64, QString>>& ALines) const;
 
     TID3Ver ID3Ver = v1;
     QString FileName;

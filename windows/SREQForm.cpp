@@ -21,7 +21,8 @@ constexpr int kWidth = 341;
 constexpr int kHeight = 167;
 } // namespace
 
-TSREQForm::TSREQForm(TSRDM& dm, QWidget* parent) : QWidget(parent), m_dm(dm) {
+TSREQForm::TSREQForm(TSRDM& dm, QWidget* parent)
+    : QWidget(parent), m_dm(dm), m_drag(this, &dm.Layout().Magnetic()) {
     setObjectName(QStringLiteral("SREQForm"));
     setWindowTitle(N_("이퀄라이저"));
     // A window of its own above its owner, the main window.
@@ -148,19 +149,17 @@ void TSREQForm::connectBackground() {
     connect(main, &TSkinImage::mousePressed, this, [this](Qt::MouseButton b, QPoint) {
         if (b != Qt::LeftButton)
             return;
-        m_dragging = true;
-        m_dragStart = QCursor::pos();
-        m_dragOrigin = pos();
+        m_drag.Begin({});
     });
-    // The window moves itself, step by step, so a snapping manager can follow every move.
+    // The window moves itself, step by step, so the snapping manager follows every move.
     connect(main, &TSkinImage::mouseMoved, this, [this](Qt::MouseButtons buttons, QPoint) {
-        if (m_dragging && (buttons & Qt::LeftButton))
-            move(m_dragOrigin + QCursor::pos() - m_dragStart);
+        if (m_drag.Active() && (buttons & Qt::LeftButton))
+            m_drag.Step();
     });
     connect(main, &TSkinImage::mouseReleased, this,
-            [this](Qt::MouseButton, QPoint) { m_dragging = false; });
+            [this](Qt::MouseButton, QPoint) { m_drag.End(); });
     connect(main, &TSkinImage::doubleClicked, this, [this](Qt::MouseButton b, QPoint) {
-        m_dragging = false;
+        m_drag.End();
         if (b == Qt::LeftButton)
             m_dm.ShowOptionForm(frEQ);
     });

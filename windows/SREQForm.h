@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windows/WindowDrag.h"
+
 #include <QHash>
 #include <QPoint>
 #include <QStringList>
@@ -94,9 +96,7 @@ private:
     bool FNowTracking = false;
     bool m_panTracking = false;
     // Moving the window by its background.
-    bool m_dragging = false;
-    QPoint m_dragStart;
-    QPoint m_dragOrigin;
+    TWindowDrag m_drag;
     // The quit closes every window; that close is not the user's.
     bool m_quitting = false;
     // Kept between closing and showing.

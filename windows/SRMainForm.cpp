@@ -130,7 +130,8 @@ void fitLabel(QLabel* label) {
 
 } // namespace
 
-TSRMainForm::TSRMainForm(TSRDM& dm, QWidget* parent) : QWidget(parent), m_dm(dm) {
+TSRMainForm::TSRMainForm(TSRDM& dm, QWidget* parent)
+    : QWidget(parent), m_dm(dm), m_drag(this, &dm.Layout().Magnetic()) {
     setObjectName(QStringLiteral("SRMainForm"));
     setWindowTitle(N_("소라비"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -145,6 +146,7 @@ TSRMainForm::TSRMainForm(TSRDM& dm, QWidget* parent) : QWidget(parent), m_dm(dm)
     setPalette(pal);
     resize(kDesignWidth, kDesignHeight);
     m_layoutWidth = kDesignWidth;
+    m_drag.SetLimits({kDesignWidth, kDesignHeight}, {QWIDGETSIZE_MAX, kDesignHeight});
 
     createControls();
     m_dm.TranslateComponent(this);
@@ -333,7 +335,8 @@ void TSRMainForm::resizeEvent(QResizeEvent* event) {
 void TSRMainForm::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the program; the mini window goes with it.
     QWidget::closeEvent(event);
-    if (!event->isAccepted() || !m_shownOnce)
+    // In the mini mode this window may never have shown.
+    if (!event->isAccepted() || !m_dm.Layout().Started())
         return;
     m_dm.Layout().NoteScreenAtQuit();
     if (QWidget* mini = m_dm.Layout().Window(frMini))

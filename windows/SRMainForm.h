@@ -2,6 +2,7 @@
 
 #include "app/PlaybackController.h"
 #include "windows/ControlDisplay.h"
+#include "windows/WindowDrag.h"
 
 #include <QHash>
 #include <QTimer>
@@ -100,9 +101,7 @@ private:
     TMainPositionBar* m_position = nullptr;
     bool m_shownOnce = false;
     // Moving and width-resizing by the background.
-    enum class Drag { None, Move, Left, Right } m_drag = Drag::None;
-    QPoint m_dragStart;
-    QRect m_dragGeometry;
+    TWindowDrag m_drag;
     int m_layoutWidth = 0; // the width the controls are placed for
     void setTimeLabel(const char* name, const QString& text);
 };

@@ -18,7 +18,6 @@
 #include <QWheelEvent>
 
 namespace {
-constexpr int kDesignWidth = 341;
 constexpr int kEdgeZone = 4;
 } // namespace
 
@@ -29,7 +28,7 @@ void TSRMainForm::connectBackground(TSkinImage* image) {
     connect(image, &TSkinImage::mouseMoved, this,
             [this, image](Qt::MouseButtons buttons, QPoint) { backgroundMoved(image, buttons); });
     connect(image, &TSkinImage::mouseReleased, this,
-            [this](Qt::MouseButton, QPoint) { m_drag = Drag::None; });
+            [this](Qt::MouseButton, QPoint) { m_drag.End(); });
     connect(image, &TSkinImage::doubleClicked, this,
             [this](Qt::MouseButton button, QPoint) { backgroundDoubleClicked(button); });
 }
@@ -45,7 +44,7 @@ bool TSRMainForm::eventFilter(QObject* watched, QEvent* event) {
         backgroundMoved(PB_Spectrum, static_cast<QMouseEvent*>(event)->buttons());
         return true;
     case QEvent::MouseButtonRelease:
-        m_drag = Drag::None;
+        m_drag.End();
         return true;
     case QEvent::MouseButtonDblClick:
         backgroundDoubleClicked(static_cast<QMouseEvent*>(event)->button());
@@ -59,39 +58,19 @@ bool TSRMainForm::eventFilter(QObject* watched, QEvent* event) {
 void TSRMainForm::backgroundPressed(Qt::MouseButton button) {
     if (button != Qt::LeftButton || isMaximized())
         return;
-    const Qt::Edges edge = HitTest(QCursor::pos());
-    m_drag = edge & Qt::RightEdge ? Drag::Right : edge & Qt::LeftEdge ? Drag::Left : Drag::Move;
-    m_dragStart = QCursor::pos();
-    m_dragGeometry = geometry();
+    m_drag.Begin(HitTest(QCursor::pos()));
 }
 
 void TSRMainForm::backgroundMoved(QWidget* control, Qt::MouseButtons buttons) {
-    if (!(buttons & Qt::LeftButton) || m_drag == Drag::None) {
+    if (!(buttons & Qt::LeftButton) || !m_drag.Active()) {
         control->setCursor(HitTest(QCursor::pos()) ? Qt::SizeHorCursor : Qt::ArrowCursor);
         return;
     }
-    const int dx = QCursor::pos().x() - m_dragStart.x();
-    const int dy = QCursor::pos().y() - m_dragStart.y();
-    const QRect g = m_dragGeometry;
-    switch (m_drag) {
-    case Drag::Move:
-        move(g.topLeft() + QPoint(dx, dy));
-        break;
-    case Drag::Right:
-        resize(qMax(kDesignWidth, g.width() + dx), height());
-        break;
-    case Drag::Left: {
-        const int width = qMax(kDesignWidth, g.width() - dx);
-        setGeometry(g.right() + 1 - width, g.top(), width, height());
-        break;
-    }
-    case Drag::None:
-        break;
-    }
+    m_drag.Step();
 }
 
 void TSRMainForm::backgroundDoubleClicked(Qt::MouseButton button) {
-    m_drag = Drag::None;
+    m_drag.End();
     if (button == Qt::LeftButton)
         m_dm.ShowOptionForm(frMini);
 }

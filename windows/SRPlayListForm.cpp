@@ -29,7 +29,8 @@ QColor bgr(quint32 c) {
 } // namespace
 
 TSRPlayListForm::TSRPlayListForm(TSRDM& dm, QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), m_dm(dm), m_refreshPass(dm.PlayList()) {
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), m_dm(dm), m_refreshPass(dm.PlayList()),
+      m_drag(this, &dm.Layout().Magnetic()) {
     setObjectName(QStringLiteral("SRPlayListForm"));
     setWindowTitle(QStringLiteral("Sorabi-PlayList"));
     ComponentTranslator::MarkUntranslated(this, "windowTitle");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PlaylistRefreshPass.h"
+#include "windows/WindowDrag.h"
 
 #include <QHash>
 #include <QTimer>
@@ -96,8 +97,5 @@ private:
     unsigned m_nColumn = 0;
 
     // A drag of the frame: the edges it moves (none: the whole window).
-    bool m_dragging = false;
-    Qt::Edges m_dragEdges;
-    QPoint m_dragStart;
-    QRect m_dragGeometry;
+    TWindowDrag m_drag;
 };

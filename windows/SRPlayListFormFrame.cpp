@@ -51,7 +51,7 @@ void TSRPlayListForm::connectFrame(TSkinImage* image) {
     connect(image, &TSkinImage::mouseReleased, this,
             [this, image](Qt::MouseButton, QPoint) { frameReleased(image); });
     connect(image, &TSkinImage::doubleClicked, this, [this, image](Qt::MouseButton button, QPoint) {
-        m_dragging = false;
+        m_drag.End();
         if (button == Qt::LeftButton && image->objectName().startsWith(QLatin1String("Image_Top")))
             m_dm.ShowOptionForm(frPL);
     });
@@ -105,39 +105,22 @@ Qt::Edges TSRPlayListForm::frameZone(const TSkinImage* image, QPoint p) const {
 }
 
 void TSRPlayListForm::framePressed(TSkinImage* image, QPoint p) {
-    m_dragging = true;
-    m_dragEdges = frameZone(image, p);
-    m_dragStart = QCursor::pos();
-    m_dragGeometry = geometry();
+    m_drag.SetLimits({kMinWidth, kMinHeight}, {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX});
+    m_drag.Begin(frameZone(image, p));
 }
 
 void TSRPlayListForm::frameMoved(TSkinImage* image, Qt::MouseButtons buttons, QPoint p) {
-    if (!(buttons & Qt::LeftButton) || !m_dragging) {
+    if (!(buttons & Qt::LeftButton) || !m_drag.Active()) {
         image->setCursor(cursorFor(frameZone(image, p)));
         return;
     }
-    const QPoint d = QCursor::pos() - m_dragStart;
-    QRect g = m_dragGeometry;
-    if (!m_dragEdges) {
-        move(g.topLeft() + d);
-        return;
-    }
-    // The opposite edge stays where it was; the size never goes below the smallest.
-    if (m_dragEdges & Qt::LeftEdge)
-        g.setLeft(std::min(g.left() + d.x(), g.right() + 1 - kMinWidth));
-    if (m_dragEdges & Qt::RightEdge)
-        g.setRight(std::max(g.right() + d.x(), g.left() + kMinWidth - 1));
-    if (m_dragEdges & Qt::TopEdge)
-        g.setTop(std::min(g.top() + d.y(), g.bottom() + 1 - kMinHeight));
-    if (m_dragEdges & Qt::BottomEdge)
-        g.setBottom(std::max(g.bottom() + d.y(), g.top() + kMinHeight - 1));
-    setGeometry(g);
+    m_drag.Step();
 }
 
 void TSRPlayListForm::frameReleased(TSkinImage* image) {
-    if (!m_dragging)
+    if (!m_drag.Active())
         return;
-    m_dragging = false;
+    m_drag.End();
     const QString name = image->objectName();
     if (name.startsWith(QLatin1String("Image_Top")) ||
         name.startsWith(QLatin1String("Image_Bottom")))

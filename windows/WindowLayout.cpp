@@ -54,8 +54,14 @@ QList<QWidget*> TWindowLayout::Windows() const {
 bool TWindowLayout::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
         NoteScreenAtQuit();
-    } else if (!m_screenNoted &&
-               (event->type() == QEvent::Show || event->type() == QEvent::Close)) {
+        return QObject::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::Show && !m_started &&
+        (watched == Window(frControl) || watched == Window(frMini))) {
+        m_started = true;
+        Q_EMIT controlWindowShown();
+    }
+    if (!m_screenNoted && (event->type() == QEvent::Show || event->type() == QEvent::Close)) {
         for (auto it = m_windows.cbegin(); it != m_windows.cend(); ++it)
             if (it.value() == watched)
                 m_visibleFlags.insert(it.key(), event->type() == QEvent::Show);
@@ -73,51 +79,6 @@ void TWindowLayout::Toggle(TSRFormRecord form) {
         window->show();
 }
 
-void TWindowLayout::SwitchToMini() {
-    QWidget* mini = Window(frMini);
-    QWidget* main = MainForm();
-    if (!mini || !main)
-        return;
-    mini->setGeometry(main->x(), main->y(), main->width(), mini->height());
-    main->hide();
-    mini->show();
-    if (m_env.MinMode()) {
-        auto closeNoted = [this](TSRFormRecord record) {
-            QWidget* window = Window(record);
-            const bool open = window && window->isVisible();
-            if (open)
-                window->close();
-            return open;
-        };
-        const bool eq = closeNoted(frEQ);
-        const bool pl = closeNoted(frPL);
-        closeNoted(frLyrics);
-        FMyFormInfos.EQForm.Visible = eq;
-        FMyFormInfos.PlayListForm.Visible = pl;
-    }
-    mini->raise();
-    mini->activateWindow();
-    m_env.SetControlMode(cmMini);
-}
-
-void TWindowLayout::SwitchToBasic() {
-    QWidget* mini = Window(frMini);
-    QWidget* main = MainForm();
-    if (!mini || !main)
-        return;
-    main->setWindowOpacity(1.0);
-    main->setGeometry(mini->x(), mini->y(), mini->width(), main->height());
-    mini->hide();
-    main->show();
-    for (auto [record, visible] : {std::pair{frEQ, FMyFormInfos.EQForm.Visible},
-                                   std::pair{frPL, FMyFormInfos.PlayListForm.Visible}})
-        if (QWidget* window = Window(record); window && visible)
-            window->show();
-    main->raise();
-    main->activateWindow();
-    m_env.SetControlMode(cmBasic);
-}
-
 void TWindowLayout::SetStaysOnTop(QWidget* window, bool onTop) {
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
@@ -129,8 +90,10 @@ void TWindowLayout::SetStaysOnTop(QWidget* window, bool onTop) {
 }
 
 void TWindowLayout::ApplyPlayOnTop(bool onTop) {
+    // The desktop lyrics stay on top whatever plays.
     for (QWidget* window : Windows())
-        SetStaysOnTop(window, onTop);
+        if (window != Window(frAlphaLyrics))
+            SetStaysOnTop(window, onTop);
 }
 
 void TWindowLayout::ApplyAlwaysOnTop() {
@@ -213,6 +176,16 @@ void TWindowLayout::WriteAtExit() {
         m_env.WriteVisibleToReg(RegKeys::MainControl,
                                 m_screenNoted ? m_mainShowingAtQuit : main->isVisible());
     }
+    // The mini window's place, where its record is read (its key has no name of its own).
+    if (QWidget* mini = Window(frMini)) {
+        const QRect frame = mini->isVisible()
+                                ? mini->geometry()
+                                : QRect(FMyFormInfos.MiniForm.Left, FMyFormInfos.MiniForm.Top,
+                                        FMyFormInfos.MiniForm.Width, 44);
+        if (frame.width() > 0)
+            m_env.WriteSizeToReg(QString(),
+                                 {frame.left(), frame.top(), frame.width(), frame.height()});
+    }
     // A window that was never made was not on screen.
     for (auto [form, key] :
          {std::pair{frPL, RegKeys::PlayListControl}, std::pair{frEQ, RegKeys::EQControl},
@@ -226,6 +199,9 @@ void TWindowLayout::WriteAtExit() {
                                     : QRect(info.Left, info.Top, info.Width, info.Height);
             m_env.WriteSizeToReg(key, {frame.left(), frame.top(), frame.width(), frame.height()});
         }
-        m_env.WriteVisibleToReg(key, VisibleFlag(form));
+        // Closed by the mini mode ("MinMode"), the playlist and equalizer keep the note that
+        // brings them back with the main window, across a restart too.
+        const bool noted = form != frLyrics && m_env.ControlShowMode() == cmMini && m_env.MinMode();
+        m_env.WriteVisibleToReg(key, noted ? FormInfo(form)->Visible : VisibleFlag(form));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppTypes.h"
 #include "skin/FormRecord.h"
+#include "windows/Magnetic.h"
 
 #include <QHash>
 #include <QObject>
@@ -39,6 +40,22 @@ public:
     void SwitchToMini();
     void SwitchToBasic();
 
+    // The first show: the control window of the stored mode at its place, nothing else, so
+    // the other mode's window never flashes up.
+    void ShowAtStart();
+    // True once a control window has shown; controlWindowShown() is sent then.
+    bool Started() const { return m_started; }
+    // Once the program runs: the windows join the snapping group (the mini window as the
+    // parent in the mini mode) and every window whose record says it was open shows again.
+    void OpenStoredWindows();
+    // Every window's stored place read and applied again; ends in the basic mode.
+    void ResetFormSize();
+
+    // Snapping: the manager every window hands its drags to.
+    TMagnetic& Magnetic() { return m_magnetic; }
+    void RegisterMagneticWindows();
+    void ChangeMagneticParent(QWidget* window) { m_magnetic.ChangeParentWindow(window); }
+
     // Stay-on-top for every window while playing ("PlayOnTop"), and the stored always-on-top
     // for the main window.
     void ApplyPlayOnTop(bool onTop);
@@ -66,6 +83,9 @@ public:
 Q_SIGNALS:
     // Before the exit writes: windows bring their place records up to date.
     void aboutToWritePlaces();
+    // The first show of a control window (the main window, or the mini window in the mini
+    // mode): the start-up work runs from here.
+    void controlWindowShown();
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +96,8 @@ private:
     QHash<int, QPointer<QWidget>> m_windows;
     QHash<int, bool> m_visibleFlags;
     TMyFormInfos FMyFormInfos;
+    TMagnetic m_magnetic;
+    bool m_started = false;
     bool m_screenNoted = false;
     bool m_mainShowingAtQuit = false;
 };

@@ -1,0 +1,254 @@
+// The mini window is built from the skin's control table in its stacking order: backgrounds
+// first, the title and its arrow last, the message label over everything. The right-hand
+// buttons follow a width change; the title's picture widens with the window.
+#include "windows/SRMiniForm.h"
+
+#include "app/SRDM.h"
+#include "services/ComponentTranslator.h"
+#include "services/TextMark.h"
+#include "skin/SkinImage.h"
+#include "skin/SkinLayout.h"
+#include "windows/DroppedPaths.h"
+#include "windows/ScrollTitle.h"
+#include "windows/WindowLayout.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QShowEvent>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace {
+
+constexpr int kDesignWidth = 341;
+constexpr int kHeight = 44;
+constexpr int kEdgeZone = 4;
+
+QColor bgr(quint32 c) {
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+bool isBackground(const QString& name) {
+    return name.startsWith(QLatin1String("Image_Mini_BG")) ||
+           name == QLatin1String("Image_ScrollTitle");
+}
+
+} // namespace
+
+TSRMiniForm::TSRMiniForm(TSRDM& dm, QWidget* parent)
+    : QWidget(parent), m_dm(dm), m_drag(this, &dm.Layout().Magnetic()) {
+    setObjectName(QStringLiteral("SRMiniForm"));
+    setWindowTitle(N_("소라비-미니플레이어"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAutoFillBackground(true);
+    setAcceptDrops(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setMinimumWidth(kDesignWidth);
+    setFixedHeight(kHeight);
+    resize(kDesignWidth, kHeight);
+    m_layoutWidth = kDesignWidth;
+    m_drag.SetLimits({kDesignWidth, kHeight}, {QWIDGETSIZE_MAX, kHeight});
+
+    createControls();
+    m_dm.TranslateComponent(this);
+    connectButtons();
+    Timer_Msg.setInterval(500);
+    connect(&Timer_Msg, &QTimer::timeout, this, &TSRMiniForm::Timer_MsgTimer);
+
+    m_dm.Layout().Register(frMini, this);
+    m_dm.LoadSkins(frMini);
+    MakeRoundForm(width(), height(), this);
+    Image_Btn_PlayMouseLeave();
+    Image_Btn_PlayTypeMouseLeave();
+    Image_Btn_RepeatTypeMouseLeave();
+    const bool off = m_dm.SoundOff();
+    applyVolSync(off, off ? 0 : int(std::lround(m_dm.Volume() * 100)));
+    connectPlayback();
+}
+
+TSRMiniForm::~TSRMiniForm() {
+    if (m_dm.Layout().Window(frMini) == this)
+        m_dm.Layout().Register(frMini, nullptr);
+}
+
+void TSRMiniForm::createControls() {
+    const QSize design(kDesignWidth, kHeight);
+    for (const TSkinControl& skin : skinControls(frMini)) {
+        TSkinImage* image = nullptr;
+        if (skin.flags & scButton) {
+            auto* button = new TSkinButton(this);
+            button->setDrawer([this](TSkinImage* target, const QString& imageName) {
+                m_dm.DrawSkinData(frMini, target, imageName);
+            });
+            button->setBaseName(skin.images.value(0));
+            image = button;
+        } else {
+            image = new TSkinImage(this);
+        }
+        image->setObjectName(skin.object);
+        image->setGeometry(placeSkinControl(skin, design, design));
+        image->setAutoSize(skin.flags & scAutoSize);
+        image->setStretch(skin.flags & scStretch);
+        image->setCenter(skin.flags & scCenter);
+        if (skin.flags & scHidden)
+            image->hide();
+        m_controls.insert(skin.object, image);
+        if (isBackground(skin.object))
+            connectBackground(image);
+    }
+    // The title's arrow and the title stack over the volume bar's neighbours.
+    Control(QStringLiteral("Image_ScrollTitle"))->raise();
+    lbl_BtnMsg = new QLabel(this);
+    lbl_BtnMsg->setObjectName(QStringLiteral("lbl_BtnMsg"));
+    lbl_BtnMsg->setTextFormat(Qt::PlainText);
+    QFont msgFont(QStringLiteral("Tahoma"));
+    msgFont.setPixelSize(11);
+    lbl_BtnMsg->setFont(msgFont);
+    QPalette pal = lbl_BtnMsg->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    pal.setColor(QPalette::Window, bgr(0x050504));
+    lbl_BtnMsg->setPalette(pal);
+    lbl_BtnMsg->setAutoFillBackground(true);
+    lbl_BtnMsg->move(130, 12);
+    lbl_BtnMsg->hide();
+    lbl_BtnMsg->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ComponentTranslator::MarkUntranslated(lbl_BtnMsg, "text");
+
+    const std::pair<const char*, QString> hints[] = {
+        {"Image_Btn_Prev", N_("뒤로")},         {"Image_Btn_Play", N_("재생")},
+        {"Image_Btn_Stop", N_("멈춤")},         {"Image_Btn_Next", N_("앞으로")},
+        {"Image_Btn_Open", N_("파일열기")},     {"Image_Btn_Dir", N_("폴더 열기")},
+        {"Image_Btn_URL", N_("음악방송 열기")}, {"Image_SoundOff", N_("음소거")},
+        {"Image_Btn_Convert", N_("음원 변환")}, {"Image_Btn_Min", N_("최소화")},
+        {"Image_Btn_UnRoll", N_("분리모드 ")},
+    };
+    for (const auto& [name, hint] : hints)
+        Control(QLatin1String(name))->setToolTip(hint);
+    for (const char* name : {"Image_Btn_PlayType", "Image_Btn_RepeatType"})
+        ComponentTranslator::MarkUntranslated(Control(QLatin1String(name)), "toolTip");
+    for (const char* name : {"Image_Vol_Bottom", "Image_Vol_Top"})
+        connectVolume(Control(QLatin1String(name)));
+}
+
+TSkinButton* TSRMiniForm::Button(const QString& name) const {
+    return qobject_cast<TSkinButton*>(m_controls.value(name));
+}
+
+void TSRMiniForm::connectBackground(TSkinImage* image) {
+    image->setMouseTracking(true);
+    connect(image, &TSkinImage::mousePressed, this, [this](Qt::MouseButton button, QPoint) {
+        if (button == Qt::LeftButton && !isMaximized())
+            m_drag.Begin(HitTest(QCursor::pos()));
+    });
+    connect(image, &TSkinImage::mouseMoved, this, [this, image](Qt::MouseButtons buttons, QPoint) {
+        if (m_drag.Active() && (buttons & Qt::LeftButton))
+            m_drag.Step();
+        else
+            image->setCursor(HitTest(QCursor::pos()) ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    });
+    connect(image, &TSkinImage::mouseReleased, this,
+            [this](Qt::MouseButton, QPoint) { m_drag.End(); });
+    connect(image, &TSkinImage::doubleClicked, this, [this](Qt::MouseButton button, QPoint) {
+        m_drag.End();
+        if (button == Qt::LeftButton)
+            m_dm.ShowOptionForm(frControl);
+    });
+}
+
+Qt::Edges TSRMiniForm::HitTest(QPoint global) const {
+    const QPoint p = mapFromGlobal(global);
+    Qt::Edges edges;
+    if (p.x() <= kEdgeZone)
+        edges = Qt::LeftEdge;
+    if (p.x() >= width() - kEdgeZone)
+        edges = Qt::RightEdge;
+    return edges;
+}
+
+int TSRMiniForm::DrawScrollTitle(const QString& text, int offset, int skinType) {
+    TSkinImage* title = Control(QStringLiteral("Image_ScrollTitle"));
+    if (!title)
+        return -1;
+    ScrollTitle::Draw(title, skinType, text, offset);
+    return title->picture().width();
+}
+
+void TSRMiniForm::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        m_visible = true;
+        const TMyFormInfo& info = m_dm.Layout().FormInfos().MiniForm;
+        setGeometry(info.Left, info.Top, std::max(info.Width, kDesignWidth), kHeight);
+    }
+    QWidget::showEvent(event);
+}
+
+void TSRMiniForm::closeEvent(QCloseEvent* event) {
+    m_visible = false;
+    m_dm.Layout().ChangeFormSize(frMini, {x(), y(), width(), height()});
+    QWidget::closeEvent(event);
+}
+
+void TSRMiniForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    MakeRoundForm(width(), height(), this);
+    const int dx = width() - m_layoutWidth;
+    if (dx == 0)
+        return;
+    m_layoutWidth = width();
+    for (const TSkinControl& skin : skinControls(frMini)) {
+        TSkinImage* control = Control(skin.object);
+        if (skin.flags & scWiden)
+            control->resize(control->width() + dx, control->height());
+        else if (skin.flags & scRight)
+            control->move(control->x() + dx, control->y());
+    }
+    // The title's picture follows the width; the next tick draws into it.
+    TSkinImage* title = Control(QStringLiteral("Image_ScrollTitle"));
+    QImage picture(title->width() + dx, title->height(), QImage::Format_RGB32);
+    picture.fill(ScrollTitle::BackColor(m_dm.SkinType()));
+    title->setPicture(picture);
+}
+
+void TSRMiniForm::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    const TSkinImage* top = Control(QStringLiteral("Image_Vol_Top"));
+    // One step of the bar, as the louder and softer commands move it.
+    if (delta > 0)
+        SetMiniVolume(top->x() + top->width() + 1, true, false);
+    else if (delta < 0)
+        SetMiniVolume(std::max(top->x(), top->x() + top->width() - 1), true, false);
+    m_dm.SetVolSync();
+    event->accept();
+}
+
+void TSRMiniForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedLocalPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TSRMiniForm::dropEvent(QDropEvent* event) {
+    const QStringList paths = DroppedLocalPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    DropPaths(paths);
+}
+
+void TSRMiniForm::DropPaths(const QStringList& paths) {
+    m_dm.ClearMusicFileFromList(true);
+    for (const QString& dropped : paths) {
+        const QString path = dropped.trimmed();
+        if (path.isEmpty())
+            continue;
+        if (QFileInfo(path).isDir())
+            m_dm.SearchDirectory(path);
+        else
+            m_dm.AddMusicFile(path, -1, true);
+    }
+    m_dm.PlayIndex(0);
+}
