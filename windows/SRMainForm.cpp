@@ -340,7 +340,7 @@ void TSRMainForm::closeEvent(QCloseEvent* event) {
         return;
     m_dm.Layout().NoteScreenAtQuit();
     if (QWidget* mini = m_dm.Layout().Window(frMini))
-        mini->hide();
+        mini->close(); // which records its place
     QCoreApplication::quit();
 }
 
