@@ -26,7 +26,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QShortcut>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -249,11 +248,9 @@ int RunSorabi(int argc, char** argv) {
     // The usage ping once the window shows, never holding up the start (none without a server).
     QObject::connect(&dm.Layout(), &TWindowLayout::controlWindowShown, &dm,
                      [&dm] { UsagePing::Ping(dm.Env().ServerURL(), 3, &dm); });
-    // The options dialog, hidden until asked for; F4 on the main window opens and closes it.
+    // The options dialog, hidden until asked for (the options key, F4).
     TSREnvForm envForm(dm, &mainForm);
     dm.Layout().Register(frEnv, &envForm);
-    auto* optionsKey = new QShortcut(QKeySequence(Qt::Key_F4), &mainForm);
-    QObject::connect(optionsKey, &QShortcut::activated, &dm, [&dm] { dm.ShowOptionForm(frEnv); });
     QObject::connect(&handOff, &THandOffServer::copyDataReceived, &dm, &TSRDM::HandleCopyData);
     QObject::connect(&handOff, &THandOffServer::shellCommandReceived, &dm,
                      &TSRDM::HandleShellCommand);

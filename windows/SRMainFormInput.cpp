@@ -87,6 +87,12 @@ Qt::Edges TSRMainForm::HitTest(QPoint global) const {
 
 void TSRMainForm::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // The options; a menu action that carries F4 takes the key before it comes here.
+    if (event->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) {
+        m_dm.ShowOptionForm(frEnv);
+        event->accept();
+        return;
+    }
     if (modifiers != Qt::ControlModifier) {
         QWidget::keyPressEvent(event);
         return;
