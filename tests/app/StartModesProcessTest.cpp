@@ -183,8 +183,8 @@ TEST_F(StartModesProcessTest, ShellCommandsReachTheRunningPlayer) {
 }
 
 // "Open with" on twenty files while no player runs: twenty starts at once. One becomes the
-// player; every other one hands its file over (also while the player is still starting), in
-// the order the processes started, and says so only when it did.
+// player; every other one hands its file over (also while the player is still starting) and
+// says so only when it did.
 TEST_F(StartModesProcessTest, TwentyColdStartsAtOnceLoseNoFile) {
     configure(kWholeList);
     QStringList files;
@@ -221,11 +221,14 @@ TEST_F(StartModesProcessTest, TwentyColdStartsAtOnceLoseNoFile) {
     }
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(waitReady());
-    // The player's own file first, then the others in the order their processes started.
-    QStringList expected = files;
-    expected.removeOne(own);
-    expected.prepend(own);
-    EXPECT_EQ(terminate(player), expected);
+    // The player's own file first; all the others there. Their order follows the processes'
+    // starts, except where twenty starts on two cores let a younger one take its ticket before
+    // an older one had run at all, so the order is not checked here.
+    QStringList saved = terminate(player);
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(saved.first(), own);
+    saved.sort();
+    EXPECT_EQ(saved, files);
 }
 
 // Internet addresses are taken like files: as the first argument and from a second start.
