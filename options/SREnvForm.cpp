@@ -175,14 +175,16 @@ void TSREnvForm::CreateButtons() {
 
 bool TSREnvForm::eventFilter(QObject* watched, QEvent* event) {
     auto* label = qobject_cast<QLabel*>(watched);
-    if (!label || !label->property("Tag").isValid())
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (!label || !label->property("Tag").isValid() ||
+        (!press && event->type() != QEvent::MouseButtonRelease))
         return QDialog::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
-    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    if (press && mouse->button() == Qt::LeftButton) {
         HighlightLabel(label);
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+    if (mouse->button() == Qt::LeftButton) {
         if (label->rect().contains(mouse->position().toPoint()))
             OpenPage(TypeOfTag(label->property("Tag").toInt()));
         return true;

@@ -55,7 +55,7 @@ QString TSRMiniForm::RepeatTypeHint() const {
 }
 
 void TSRMiniForm::connectButtons() {
-    Button(QStringLiteral("Image_Btn_Play"))->setNames([this](TSkinButton::Look look) {
+    Button(QStringLiteral("Image_Btn_Play"))->setNames([this](TSkinButton::Look look) -> QString {
         const TMusicPlayMode mode = m_dm.GetMusicPlayMode();
         const bool playing = mode == pmPlay || mode == pmResume;
         return (playing ? QStringLiteral("SRSKIN_MINI_BUTTON_PAUSE")
@@ -73,7 +73,7 @@ void TSRMiniForm::connectButtons() {
             return repeat->images.value(int(m_dm.GetMusicRepeatType())) + lookSuffix(look);
         });
     // The close button's hover and pressed pictures carry another name.
-    Button(QStringLiteral("Image_Btn_Close"))->setNames([](TSkinButton::Look look) {
+    Button(QStringLiteral("Image_Btn_Close"))->setNames([](TSkinButton::Look look) -> QString {
         return look == TSkinButton::Look::Resting
                    ? QStringLiteral("SRSKIN_MINI_BUTTON_CLOSE")
                    : QStringLiteral("SRSKIN_MINI_BUTTON_CLOSEL") + lookSuffix(look);
