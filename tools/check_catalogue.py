@@ -17,6 +17,18 @@ LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 SOURCE_DIRS = ["app", "audio", "skin", "windows", "options", "services"]
 
 
+# Korean that is not interface text: a font's family name, and the Korean values the desktop
+# entry and the file-type definitions carry for desktops in Korean.
+NOT_INTERFACE_TEXT = {
+    "돋움",
+    "음악 플레이어",
+    "음악 파일과 폴더, 오디오 CD, 인터넷 라디오를 재생합니다",
+    "재생목록에 추가",
+    "바로 재생",
+}
+NOT_INTERFACE_FILES = {"options/FileTypes.cpp"}
+
+
 def po_entries(path):
     """msgid -> (msgstr, fuzzy) of a .po or .pot file."""
     entries, msgid, msgstr, fuzzy, field = {}, None, None, False, None
@@ -64,6 +76,8 @@ def main():
         for path in sorted((root / directory).rglob("*")):
             if path.suffix not in (".cpp", ".h"):
                 continue
+            if str(path.relative_to(root)) in NOT_INTERFACE_FILES:
+                continue
             text = path.read_text(encoding="utf-8", errors="replace")
             # Adjacent literals split over lines are one text, as the compiler sees them.
             text = re.sub(r'"[ \t]*\n[ \t]*"', "", text)
@@ -72,7 +86,8 @@ def main():
                     continue
                 for match in LITERAL.finditer(line):
                     literal = match.group(1)
-                    if HANGUL.search(literal) and literal not in extracted:
+                    if (HANGUL.search(literal) and literal not in extracted and
+                            literal not in NOT_INTERFACE_TEXT):
                         problems.append(f"{path.relative_to(root)}:{number}: not marked for "
                                         f"translation: \"{literal}\"")
     for msgid in sorted(extracted):
