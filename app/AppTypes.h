@@ -9,6 +9,9 @@ enum TTitleRecord : std::uint8_t { trNo1, trNo2, trNo3, trNo4, trNo5 };
 enum TDoubleClickPlayType : std::uint8_t { dcpNo1, dcpNo2, dcpNo3 };
 enum TSavePlayListRecord : std::uint8_t { plrNo1, plrNo2, plrNo3 };
 enum TURLOpenMode : std::uint8_t { umAdd, umOpen };
+// The sleep timer's delay (10 to 50 minutes, 1 to 4 hours) and what it does at the end.
+enum TPowerOffTime : std::uint8_t { otNo1, otNo2, otNo3, otNo4, otNo5, otNo6, ntNo7, otNo8, otNo9 };
+enum TPowerOffRecord : std::uint8_t { ofSystemOff, ofPowerSave, ofLogOff, ofClose };
 
 // A window's place; also used with Width/Height holding a rectangle's Right/Bottom.
 struct TMyFormInfo {

@@ -96,6 +96,8 @@ public:
     // The loaded local track's title again, after the title format changed.
     void RefreshScrollTitle();
     void SetIdleText(const QString& text) { SetScrollText(text); }
+    // The play buttons of the control windows drawn again (after a mode switch).
+    void RedrawPlayButtons() { Q_EMIT playButtonsChanged(); }
     // The 40 ms display tick (spectrum, progress, time, title) and the 50 ms note tick.
     void StartDisplay();
     void StopDisplay() { Timer_Display.stop(); }

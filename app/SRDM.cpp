@@ -9,6 +9,7 @@
 #include "options/FileLinks.h"
 #include "services/ComponentTranslator.h"
 #include "services/LauncherEntry.h"
+#include "services/LogindPower.h"
 #include "services/MprisService.h"
 #include "services/TextMark.h"
 #include "services/WebDownload.h"
@@ -50,6 +51,7 @@ TSRDM::TSRDM(Options options, QObject* parent)
     m_cd = std::make_unique<TCdArrival>(*this);
     connectPlayerSettings();
     connectPlayback();
+    connect(&m_sleepTimer, &TSleepTimer::expired, this, &TSRDM::PowerOffExpired);
     // What the state buttons show when a window is painted from the skin.
     m_skinState = [this] {
         TSkinState state;
@@ -230,6 +232,8 @@ void TSRDM::DataModuleCreate() {
         MyMPlayer1.SetMusicVolume(volume);
         MyMPlayer1.SetMusicPlayIndex(-1);
     };
+    // Registrations refused at start stay stored and silent.
+    hooks.registerHotKey = [this](int, int value) { m_hotKeys.AddHotKey(value); };
     m_env.ReadEnvValue(hooks);
     // 6. Always on top is applied to the windows as they appear (applyAlwaysOnTop).
     connect(&m_env, &TEnvSettings::alwaysOnTopChanged, &m_layout, &TWindowLayout::ApplyAlwaysOnTop);
@@ -329,7 +333,7 @@ void TSRDM::ShowOptionForm(TSRFormRecord form) {
         return;
     }
     // The play button of the window now in use, and the display on it.
-    Q_EMIT m_playback.playButtonsChanged();
+    m_playback.RedrawPlayButtons();
     m_playback.StartDisplay();
 }
 

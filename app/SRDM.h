@@ -8,7 +8,10 @@
 #include "app/PlaylistEditor.h"
 #include "app/PlaylistModel.h"
 #include "app/SettingsStore.h"
+#include "app/SleepTimer.h"
 #include "audio/MyMPlayer.h"
+#include "services/HotKeyManager.h"
+#include "services/HotKeyValue.h"
 #include "services/TextMark.h"
 #include "services/Translator.h"
 #include "services/UrlLists.h"
@@ -27,6 +30,7 @@ class TSkinImage;
 class TMusicConverter;
 class TLauncherEntry;
 class TMprisService;
+class TLogindPower;
 
 // The data module: created first and destroyed last, it owns the parts of the running player
 // and offers the operations the windows call. Each concern lives in its own class; this one
@@ -152,6 +156,10 @@ public:
     QString _T(const QString& text) const { return m_translator.translate(text); }
     QString Language() const { return m_translator.GetCurrentLanguage(); }
     void SetLanguage(const QString& code);
+    // A language chosen from a menu while the program runs ("" for the system's): stored and
+    // used at once. A named language also swaps the equalizer and playlist sheets that differ
+    // by language and names the idle title anew. Windows retranslate on languageChanged.
+    void SwitchLanguage(const QString& code);
     QStringList GetListOfLanguages() const { return m_translator.GetListOfLanguages(); }
     const QStringList& LangList() const { return FLangList; }
     void TranslateComponent(QObject* root) const;
@@ -213,6 +221,24 @@ public:
     void CreateCdWatch();
     TCdArrival& Cd() { return *m_cd; }
 
+    // System-wide hot keys: the stored values are registered at start while "UseHotKey" is on;
+    // presses come as the manager's hotKeyPressed.
+    THotKeyManager& HotKeyManager1() { return m_hotKeys; }
+    static int GetHotKeyValue(int modifiers, int key) {
+        return HotKeyValue::GetHotKeyValue(modifiers, key);
+    }
+    // Registers AHotKey as hot key AHotKeyNum (1..12) and stores it; false, with nothing
+    // changed, when it cannot be registered. With AddOK false, 0 is stored and nothing
+    // registered.
+    bool AddHotKeyValue(bool AddOK, int AHotKeyNum, int AHotKey);
+    // Off releases every registration; on registers the stored values again and returns the
+    // numbers that could not be.
+    QList<int> SetUseHotKey(bool value);
+
+    // The sleep timer the options page arms; at its end the settings and the playlist are
+    // saved, then the machine goes off, sleeps or logs off through logind, or the player ends.
+    TSleepTimer& SleepTimer() { return m_sleepTimer; }
+
     TInitMode InitMode() const { return FInitMode; }
     QString ParamStr() const { return FParamStr; }
     bool NowInitApp() const { return FNowInitApp; }
@@ -224,6 +250,10 @@ Q_SIGNALS:
     void skinChanged(int skinType);
     // The playlist view should recount and rescale its scroll bar.
     void refreshMusicListView(bool AInitScroll);
+    // The sleep timer's request could not be made (no logind, or it refused): the text says so.
+    void powerOffFailed(const QString& text);
+    // Another interface language is in use.
+    void languageChanged();
 
 private:
     void ChangeSkinType(int type);
@@ -231,6 +261,7 @@ private:
     void applyStartupLanguage(const QString& stored);
     void connectPlayerSettings();
     void connectPlayback();
+    void PowerOffExpired(TPowerOffRecord record);
 
     Options m_options;
     // The player component; only the data module and the controller talk to it.
@@ -259,6 +290,9 @@ private:
     std::unique_ptr<TUrlLists> m_urlLists;
     TWindowLayout m_layout{m_env};
     TDataModuleCommands m_commands{*this};
+    THotKeyManager m_hotKeys;
+    TSleepTimer m_sleepTimer;
+    std::unique_ptr<TLogindPower> m_logind; // on the system bus, made when first needed
     // Last, so they go first: both watch the parts above.
     std::unique_ptr<TLauncherEntry> FTaskbarList;
     std::unique_ptr<TMprisService> m_mpris;

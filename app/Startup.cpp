@@ -14,12 +14,16 @@
 #include "services/UsagePing.h"
 #include "windows/AppIcon.h"
 #include "windows/DisplayRefresh.h"
+#include "windows/LanguageSwitch.h"
+#include "windows/MainMenus.h"
+#include "windows/MenuCommandRunner.h"
 #include "windows/SREQForm.h"
 #include "windows/SRLyRicsForm.h"
 #include "windows/SRMainForm.h"
 #include "windows/SRMiniForm.h"
 #include "windows/SROpenURLForm.h"
 #include "windows/SRPlayListForm.h"
+#include "windows/TrayIcon.h"
 #include "windows/VersionCheckForm.h"
 
 #include <QApplication>
@@ -226,6 +230,21 @@ int RunSorabi(int argc, char** argv) {
     // its sliders and the player now, shown or not.
     TSREQForm eqForm(dm, &mainForm);
     TDisplayRefresh display(dm);
+    // The context menus and their shortcuts on the control windows.
+    TMenuCommandRunner commands(dm, mainForm);
+    TMainMenus menus(dm, commands);
+    TLanguageSwitch languageSwitch(dm, menus);
+    menus.AttachTo(&mainForm);
+    menus.AttachTo(dm.Layout().Window(frMini));
+    QObject::connect(&dm.HotKeyManager1(), &THotKeyManager::hotKeyPressed, &mainForm,
+                     [&commands](int hotKey, int) { commands.HotKeyPressed(hotKey); });
+    // The tray icon stays until the end; minimising may take the windows into it.
+    TTrayIcon tray(dm, menus);
+    tray.Watch(&mainForm);
+    tray.Watch(dm.Layout().Window(frMini));
+    QObject::connect(&dm, &TSRDM::powerOffFailed, &dm, [&messages, &dm](const QString& text) {
+        messages.Show(TUserMessages::Warning, dm.Title(), text);
+    });
     // Taskbar progress and the media-player interface, when the session has a bus.
     dm.CreateTaskBar();
     dm.CreateMpris();
@@ -248,7 +267,7 @@ int RunSorabi(int argc, char** argv) {
     // The usage ping once the window shows, never holding up the start (none without a server).
     QObject::connect(&dm.Layout(), &TWindowLayout::controlWindowShown, &dm,
                      [&dm] { UsagePing::Ping(dm.Env().ServerURL(), 3, &dm); });
-    // The options dialog, hidden until asked for (the options key, F4).
+    // The options dialog, hidden until asked for; F4 of the context menu opens and closes it.
     TSREnvForm envForm(dm, &mainForm);
     dm.Layout().Register(frEnv, &envForm);
     QObject::connect(&handOff, &THandOffServer::copyDataReceived, &dm, &TSRDM::HandleCopyData);

@@ -40,6 +40,7 @@ TSREQForm::TSREQForm(TSRDM& dm, QWidget* parent)
     FormCreate();
     // The window's own visible flag, kept in the data module's record for the exit.
     qApp->installEventFilter(this);
+    connect(&m_dm, &TSRDM::languageChanged, this, &TSREQForm::refreshTitle);
     connect(&m_dm, &TSRDM::skinChanged, this, [this] {
         // The skin load put every thumb back at its design place.
         for (int tag = 1; tag <= kMaster; ++tag)

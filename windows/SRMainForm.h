@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PlaybackController.h"
+#include "windows/ControlButtons.h"
 #include "windows/ControlDisplay.h"
 #include "windows/WindowDrag.h"
 
@@ -20,7 +21,7 @@ class TSpectrumBox;
 // change) whose every pixel comes from the skin. Buttons turn releases into calls on the data
 // module; the data module's playback signals and the display ticks write into its picture
 // area, labels, title and bars.
-class TSRMainForm : public QWidget, public TControlDisplay {
+class TSRMainForm : public QWidget, public TControlDisplay, public TControlButtons {
     Q_OBJECT
 public:
     explicit TSRMainForm(TSRDM& dm, QWidget* parent = nullptr);
@@ -46,6 +47,14 @@ public:
     int DrawScrollTitle(const QString& text, int offset, int skinType) override;
     void ShowNoteFrame(const QImage& frame) override;
     void HidePictureArea() override;
+
+    // The buttons as the menus and hot keys press them.
+    void PrevButtonClick() override;
+    void PlayButtonClick() override { Image_PlayMouseUp(); }
+    void StopButtonClick() override;
+    void NextButtonClick() override;
+    void VolumeLouder() override;
+    void VolumeSofter() override;
 
     // The image controls by object name; nullptr for unknown names.
     TSkinImage* Control(const QString& name) const { return m_controls.value(name); }

@@ -4,6 +4,7 @@
 #include "services/TextMark.h"
 #include "skin/SkinImage.h"
 #include "skin/SkinLayout.h"
+#include "windows/MainVolumeBar.h"
 #include "windows/SRMainForm.h"
 
 #include <QLabel>
@@ -78,23 +79,10 @@ void TSRMainForm::connectButtons() {
         connect(button, &TSkinButton::clicked, this, [button, action] { action(button); });
     };
     auto hint = [](TSkinButton* button) { return button->toolTip(); };
-    on("Image_Prev", [this, hint](TSkinButton* b) {
-        ShowButtonMessage(hint(b));
-        m_dm.Prev();
-        b->showResting();
-    });
+    on("Image_Prev", [this](TSkinButton*) { PrevButtonClick(); });
     on("Image_Play", [this](TSkinButton*) { Image_PlayMouseUp(); });
-    on("Image_Stop", [this, hint](TSkinButton* b) {
-        ShowButtonMessage(hint(b));
-        m_dm.Stop();
-        Image_PlayMouseLeave();
-        b->showResting();
-    });
-    on("Image_Next", [this, hint](TSkinButton* b) {
-        ShowButtonMessage(hint(b));
-        m_dm.Next();
-        b->showResting();
-    });
+    on("Image_Stop", [this](TSkinButton*) { StopButtonClick(); });
+    on("Image_Next", [this](TSkinButton*) { NextButtonClick(); });
     on("Image_Open", [this, hint](TSkinButton* b) {
         ShowButtonMessage(hint(b));
         if (m_dm.AddSelMusicFile(N_("파일열기"), true))
@@ -145,8 +133,7 @@ void TSRMainForm::connectButtons() {
     });
     on("Image_Min", [this](TSkinButton* b) {
         b->showResting();
-        // "GoTray" hides to the tray once there is a tray icon to come back from; until
-        // then the window is minimised either way.
+        // With "GoTray" the tray icon takes the windows in as the window minimises.
         showMinimized();
     });
     on("Image_OpenRemote", [this](TSkinButton* b) {
@@ -157,6 +144,36 @@ void TSRMainForm::connectButtons() {
         b->showResting();
         close();
     });
+}
+
+void TSRMainForm::PrevButtonClick() {
+    TSkinButton* b = Button(QStringLiteral("Image_Prev"));
+    ShowButtonMessage(b->toolTip());
+    m_dm.Prev();
+    b->showResting();
+}
+
+void TSRMainForm::StopButtonClick() {
+    TSkinButton* b = Button(QStringLiteral("Image_Stop"));
+    ShowButtonMessage(b->toolTip());
+    m_dm.Stop();
+    Image_PlayMouseLeave();
+    b->showResting();
+}
+
+void TSRMainForm::NextButtonClick() {
+    TSkinButton* b = Button(QStringLiteral("Image_Next"));
+    ShowButtonMessage(b->toolTip());
+    m_dm.Next();
+    b->showResting();
+}
+
+void TSRMainForm::VolumeLouder() {
+    m_volume->Louder();
+}
+
+void TSRMainForm::VolumeSofter() {
+    m_volume->Softer();
 }
 
 void TSRMainForm::Image_PlayMouseUp() {

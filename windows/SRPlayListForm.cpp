@@ -276,6 +276,7 @@ void TSRPlayListForm::connectPlayback() {
     connect(&playback, &TPlaybackController::playListRefreshRequested, this,
             &TSRPlayListForm::RefreshMusicListView);
     connect(&m_dm, &TSRDM::refreshMusicListView, this, &TSRPlayListForm::RefreshMusicListView);
+    connect(&m_dm, &TSRDM::languageChanged, this, [this] { RefreshMusicListView(false); });
     connect(&playback, &TPlaybackController::playListRepaintRequested, ListView_Music,
             qOverload<>(&QWidget::update));
     connect(&playback, &TPlaybackController::autoScrollRequested, this,
