@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -235,13 +236,16 @@ int RunSorabi(int argc, char** argv) {
     TMainMenus menus(dm, commands);
     TLanguageSwitch languageSwitch(dm, menus);
     menus.AttachTo(&mainForm);
-    menus.AttachTo(dm.Layout().Window(frMini));
     QObject::connect(&dm.HotKeyManager1(), &THotKeyManager::hotKeyPressed, &mainForm,
                      [&commands](int hotKey, int) { commands.HotKeyPressed(hotKey); });
     // The tray icon stays until the end; minimising may take the windows into it.
     TTrayIcon tray(dm, menus);
     tray.Watch(&mainForm);
-    tray.Watch(dm.Layout().Window(frMini));
+    // The mini window, whenever it is made before the loop starts, serves the same way.
+    QTimer::singleShot(0, &menus, [&dm, &menus, &tray] {
+        menus.AttachTo(dm.Layout().Window(frMini));
+        tray.Watch(dm.Layout().Window(frMini));
+    });
     QObject::connect(&dm, &TSRDM::powerOffFailed, &dm, [&messages, &dm](const QString& text) {
         messages.Show(TUserMessages::Warning, dm.Title(), text);
     });
