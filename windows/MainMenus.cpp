@@ -73,12 +73,20 @@ std::unique_ptr<QMenu> TMainMenus::build(bool tray, Items& items) {
     auto root = std::make_unique<QMenu>();
     QList<QMenu*> stack{root.get()};
     int trayNumber = 0;
+    QStringList fixedNames; // the tray items named in the table keep their numbers
+    for (const TMenuEntry& entry : MenuTable())
+        fixedNames << entry.trayName;
+    auto nextTrayName = [&] {
+        QString name;
+        do
+            name = QStringLiteral("MenuItem%1").arg(++trayNumber);
+        while (fixedNames.contains(name));
+        return name;
+    };
     auto nameOf = [&](const TMenuEntry& entry) {
         if (!tray)
             return entry.name;
-        const QString name = entry.trayName.isEmpty()
-                                 ? QStringLiteral("MenuItem%1").arg(++trayNumber)
-                                 : entry.trayName;
+        const QString name = entry.trayName.isEmpty() ? nextTrayName() : entry.trayName;
         m_trayNames.insert(entry.name, name);
         return name;
     };

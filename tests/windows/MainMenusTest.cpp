@@ -253,6 +253,8 @@ TEST_F(MainMenus, TrayMenuIsTheSameTreeWithOpenBeforeExit) {
         EXPECT_EQ(trayItems.at(i)->isVisible(), mainItems.at(i)->isVisible()) << i;
     }
     EXPECT_EQ(trayItems.constLast()->text(), QStringLiteral("종료"));
+    EXPECT_EQ(trayItems.constLast()->objectName(), QStringLiteral("MenuItem58"));
+    EXPECT_EQ(trayItems.constFirst()->objectName(), QStringLiteral("MenuItem1"));
     EXPECT_FALSE(menus->TrayItem(QStringLiteral("mnuLangAuto2"))->isCheckable());
     EXPECT_TRUE(menus->MainItem(QStringLiteral("mnuLangAuto1"))->isCheckable());
     for (const char* name : {"N53", "N55", "N58", "RED1", "N60", "mnuLanguage2"})
