@@ -1,5 +1,6 @@
 #include "app/StartModes.h"
 
+#include "app/CdArrival.h"
 #include "app/PlaylistModel.h"
 #include "app/RegKeys.h"
 #include "app/SRDM.h"
@@ -23,6 +24,11 @@ bool isFile(const QString& path) {
 // A stream, or a playlist on a server, is taken like a file: added, then played.
 bool isFileOrAddress(const QString& path) {
     return IsLocalFile(path) || IsURLHeader(path);
+}
+
+bool isDisc(const QString& path) {
+    return path.startsWith(QLatin1String("cdda:"), Qt::CaseInsensitive) &&
+           !TCdArrival::DeviceFromAddress(path).isEmpty();
 }
 
 bool isFolder(const QString& path) {
@@ -53,6 +59,8 @@ TCopyData ClassifyCopyData(const QString& text) {
         return TCopyData::AddMusicList;
     if (sameText(command, kAddMusicListPlay))
         return TCopyData::AddMusicListPlay;
+    if (isDisc(command))
+        return TCopyData::Disc;
     if (isFileOrAddress(command))
         return TCopyData::File;
     if (isFolder(command))
@@ -120,6 +128,12 @@ void RunStartMode(TSRDM& dm) {
     default:
         break;
     }
+    if (isDisc(param.trimmed())) {
+        // The saved list stays; the disc's tracks join it and play once read.
+        dm.ReloadSavedPlayList();
+        dm.Cd().AddDisc(param.trimmed(), true);
+        return;
+    }
     if (isFileOrAddress(param.trimmed()))
         dm.AddMusicFile(param.trimmed(), -1, true);
     else
@@ -154,6 +168,9 @@ void HandleCopyData(TSRDM& dm, const QString& text) {
         dm.ClearMusicFileFromList(true);
         dm.SearchDirectory(text.trimmed());
         playFirstIfAny(dm);
+        return;
+    case TCopyData::Disc:
+        dm.Cd().AddDisc(text.trimmed(), true);
         return;
     case TCopyData::Ignore:
         return;

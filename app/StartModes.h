@@ -21,8 +21,9 @@ inline const QString kRunEvent = QStringLiteral("Sorabi_RunEvent");
 // letter case and with blanks around); imGen for anything else.
 TInitMode InitModeOf(const QString& AFirstArgument);
 
-// An internet address (http, https, mms) counts as a file wherever a file is taken.
-enum class TCopyData { Ignore, RunEvent, AddMusicList, AddMusicListPlay, File, Folder };
+// An internet address (http, https, mms) counts as a file wherever a file is taken. A disc
+// address ("cdda://sr0/", as a desktop's autoplay passes it) goes to the audio-CD reader.
+enum class TCopyData { Ignore, RunEvent, AddMusicList, AddMusicListPlay, File, Folder, Disc };
 TCopyData ClassifyCopyData(const QString& text);
 
 // True while the store holds no settings yet. A hand-off list written by `sorabi --enqueue`

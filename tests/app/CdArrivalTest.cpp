@@ -258,6 +258,14 @@ TEST_F(CdArrivalTest, ALauncherNamesTheDisc) {
     ASSERT_TRUE(WaitUntil([&] { return handled.count() == 1; }));
     EXPECT_EQ(handled[0][1].toInt(), 0);
     EXPECT_EQ(dm_->GetMusicPlayListCount(), 0);
+    // The same address handed over by a second start reaches the reader; a file address
+    // that only looks like one does not.
+    dm_->HandleCopyData(QStringLiteral(" cdda://nosuchdrive/ "));
+    ASSERT_TRUE(WaitUntil([&] { return handled.count() == 2; }));
+    EXPECT_EQ(handled[1][0].toString(), QStringLiteral("nosuchdrive"));
+    dm_->HandleCopyData(QStringLiteral("cdda://../etc/"));
+    EXPECT_EQ(dm_->GetMusicPlayListCount(), 0);
+    EXPECT_EQ(handled.count(), 2);
 }
 
 } // namespace
