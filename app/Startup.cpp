@@ -271,7 +271,7 @@ int RunSorabi(int argc, char** argv) {
     // The usage ping once the window shows, never holding up the start (none without a server).
     QObject::connect(&dm.Layout(), &TWindowLayout::controlWindowShown, &dm,
                      [&dm] { UsagePing::Ping(dm.Env().ServerURL(), 3, &dm); });
-    // The options dialog, hidden until asked for; F4 of the context menu opens and closes it.
+    // The options dialog, hidden until asked for (the options key, the menu's F4).
     TSREnvForm envForm(dm, &mainForm);
     dm.Layout().Register(frEnv, &envForm);
     QObject::connect(&handOff, &THandOffServer::copyDataReceived, &dm, &TSRDM::HandleCopyData);

@@ -127,12 +127,6 @@ void TSREnvForm::CreateSideBar() {
     lyrics->setEnabled(false);
     lyrics->hide();
     lyrics->removeEventFilter(this);
-    // Pages not built in this version are not offered.
-    for (QLabel* label : m_labels)
-        if (!EnvPages::Offered(TypeOfTag(label->property("Tag").toInt()))) {
-            label->setEnabled(false);
-            label->removeEventFilter(this);
-        }
 }
 
 QLabel* TSREnvForm::AddSideLabel(const char* name, const QString& caption, int top, int tag) {

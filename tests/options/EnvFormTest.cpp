@@ -32,39 +32,43 @@ struct Control {
     const char* name;
     QString key;
     const char* value;
-    bool combo;
+    int count; // 2 for a check box, else the number of items
     std::function<void(TEnvSettings&, int)> set;
+    bool combo() const { return qstrncmp(name, "Combo", 5) == 0; }
 };
 
 const QList<Control>& Controls() {
     using namespace RegKeys;
     static const QList<Control> table = {
-        {ftBasic, "CheckBox_AlwaysOnTop", Common, "AlwaysOnTop", false,
+        {ftBasic, "CheckBox_AlwaysOnTop", Common, "AlwaysOnTop", 2,
          [](TEnvSettings& e, int v) { e.SetAlwaysOnTop(v); }},
-        {ftBasic, "CheckBox_PlayOnTop", Common, "PlayOnTop", false,
+        {ftBasic, "CheckBox_PlayOnTop", Common, "PlayOnTop", 2,
          [](TEnvSettings& e, int v) { e.SetPlayOnTop(v); }},
-        {ftBasic, "CheckBox_OnEQ", Common, "OnEQ", false,
-         [](TEnvSettings& e, int v) { e.SetOnEQ(v); }},
-        {ftBasic, "CheckBox_GoTray", Common, "GoTray", false,
+        {ftBasic, "CheckBox_OnEQ", Common, "OnEQ", 2, [](TEnvSettings& e, int v) { e.SetOnEQ(v); }},
+        {ftBasic, "CheckBox_GoTray", Common, "GoTray", 2,
          [](TEnvSettings& e, int v) { e.SetMinimizedGoTray(v); }},
-        {ftBasic, "CheckBox_RunWinLogin", Common, "RunWinLogin", false,
+        {ftBasic, "CheckBox_RunWinLogin", Common, "RunWinLogin", 2,
          [](TEnvSettings& e, int v) { e.SetRunWinLogin(v); }},
-        {ftBasic, "CheckBox_AutoPlay", Common, "AutoPlay", false,
+        {ftBasic, "CheckBox_AutoPlay", Common, "AutoPlay", 2,
          [](TEnvSettings& e, int v) { e.SetAutoPlay(v); }},
-        {ftBasic, "CheckBox_MinMode", Common, "MinMode", false,
+        {ftBasic, "CheckBox_MinMode", Common, "MinMode", 2,
          [](TEnvSettings& e, int v) { e.SetMinMode(v); }},
-        {ftBasic, "CheckBox_OpenDialogPos", Common, "OpenDialogPos", false,
+        {ftBasic, "CheckBox_OpenDialogPos", Common, "OpenDialogPos", 2,
          [](TEnvSettings& e, int v) { e.SetOpenDialogPos(v); }},
-        {ftBasic, "ComboBox_PosChange", Common, "PosChangeValue", true,
+        {ftBasic, "ComboBox_PosChange", Common, "PosChangeValue", 5,
          [](TEnvSettings& e, int v) { e.SetPosChangeValue(v); }},
-        {ftBasic, "ComboBox_BigPosChange", Common, "BigPosChangeValue", true,
+        {ftBasic, "ComboBox_BigPosChange", Common, "BigPosChangeValue", 5,
          [](TEnvSettings& e, int v) { e.SetBigPosChangeValue(v); }},
-        {ftTitle, "ComboBox_MusicTitle", Title, "TitleRecord", true,
+        {ftTitle, "ComboBox_MusicTitle", Title, "TitleRecord", 5,
          [](TEnvSettings& e, int v) { e.SetTitleRecord(TTitleRecord(v)); }},
-        {ftTitle, "CheckBox_ScrollTitle", Title, "TitleScroll", false,
+        {ftTitle, "CheckBox_ScrollTitle", Title, "TitleScroll", 2,
          [](TEnvSettings& e, int v) { e.SetTitleScroll(v); }},
-        {ftUpdate, "CB_UpdateInform", RegKeys::Update, "UpdateInform", false,
+        {ftUpdate, "CB_UpdateInform", RegKeys::Update, "UpdateInform", 2,
          [](TEnvSettings& e, int v) { e.SetUpdateInform(v); }},
+        {ftEtc, "ComboBox_DoubleClickPlayType", Etc, "DoublcClickPlayType", 3,
+         [](TEnvSettings& e, int v) { e.SetDoubleClickPlayType(TDoubleClickPlayType(v)); }},
+        {ftEtc, "ComboBox_SavePlayListRecord", Etc, "SavePlayListRecord", 3,
+         [](TEnvSettings& e, int v) { e.SetSavePlayListRecord(TSavePlayListRecord(v)); }},
     };
     return table;
 }
@@ -93,19 +97,19 @@ protected:
     }
     // What the control shows, as the stored number.
     int Shown(const Control& c) const {
-        if (c.combo)
+        if (c.combo())
             return Find<QComboBox>(c.name)->currentIndex();
         return Find<QCheckBox>(c.name)->isChecked() ? 1 : 0;
     }
     void Change(const Control& c, int value) const {
-        if (c.combo)
+        if (c.combo())
             Find<QComboBox>(c.name)->setCurrentIndex(value);
         else
             Find<QCheckBox>(c.name)->setChecked(value != 0);
     }
     // A value unlike the default for the control.
     static int Other(const Control& c, int current) {
-        return c.combo ? (current + 2) % 5 : !current;
+        return c.combo() ? (current + 2) % c.count : !current;
     }
 
     QTemporaryDir dir;
@@ -147,9 +151,7 @@ TEST_F(EnvForm, ControlsReadOnShowAndWriteOnOK) {
     for (const Control& c : Controls()) {
         SCOPED_TRACE(c.name);
         // What the store holds shows on the control...
-        for (int value : {0, 1, 3}) {
-            if (!c.combo && value > 1)
-                continue;
+        for (int value : {0, 1, c.count - 1}) {
             c.set(dm->Env(), value);
             form->show();
             form->ChoosePage(c.page);
@@ -169,7 +171,7 @@ TEST_F(EnvForm, ControlsReadOnShowAndWriteOnOK) {
 
 TEST_F(EnvForm, CancelWritesNothing) {
     form->show();
-    for (TEnvFormType page : {ftTitle, ftUpdate, ftBasic})
+    for (TEnvFormType page : {ftTitle, ftUpdate, ftEtc, ftBasic})
         form->ChoosePage(page);
     QList<int> before;
     for (const Control& c : Controls()) {
@@ -195,21 +197,30 @@ TEST_F(EnvForm, OKAppliesOnlyThePagesVisitedSinceOpening) {
 
 TEST_F(EnvForm, PageResetsPutTheDefaultsBack) {
     for (const Control& c : Controls())
-        c.set(dm->Env(), c.combo ? 4 : 0);
+        c.set(dm->Env(), c.combo() ? c.count - 1 : 0);
     dm->Env().SetAlwaysOnTop(true);
     dm->Env().SetPlayOnTop(true);
     dm->Env().SetRunWinLogin(true);
     dm->Env().SetOpenDialogPos(true);
     dm->Env().SetUpdateInform(true);
     // Page reset values, in the stored form.
-    const QList<QPair<const char*, int>> defaults = {
-        {"CheckBox_AlwaysOnTop", 0},  {"CheckBox_PlayOnTop", 0},     {"CheckBox_OnEQ", 1},
-        {"CheckBox_GoTray", 1},       {"CheckBox_RunWinLogin", 0},   {"CheckBox_AutoPlay", 1},
-        {"CheckBox_MinMode", 1},      {"CheckBox_OpenDialogPos", 0}, {"ComboBox_PosChange", 1},
-        {"ComboBox_BigPosChange", 1}, {"ComboBox_MusicTitle", 0},    {"CheckBox_ScrollTitle", 1},
-        {"CB_UpdateInform", 0}};
+    const QList<QPair<const char*, int>> defaults = {{"CheckBox_AlwaysOnTop", 0},
+                                                     {"CheckBox_PlayOnTop", 0},
+                                                     {"CheckBox_OnEQ", 1},
+                                                     {"CheckBox_GoTray", 1},
+                                                     {"CheckBox_RunWinLogin", 0},
+                                                     {"CheckBox_AutoPlay", 1},
+                                                     {"CheckBox_MinMode", 1},
+                                                     {"CheckBox_OpenDialogPos", 0},
+                                                     {"ComboBox_PosChange", 1},
+                                                     {"ComboBox_BigPosChange", 1},
+                                                     {"ComboBox_MusicTitle", 0},
+                                                     {"CheckBox_ScrollTitle", 1},
+                                                     {"CB_UpdateInform", 0},
+                                                     {"ComboBox_DoubleClickPlayType", 0},
+                                                     {"ComboBox_SavePlayListRecord", 2}};
     form->show();
-    for (TEnvFormType page : {ftBasic, ftTitle, ftUpdate}) {
+    for (TEnvFormType page : {ftBasic, ftTitle, ftUpdate, ftEtc}) {
         form->ChoosePage(page);
         Click("Button_InitPage");
     }
@@ -287,6 +298,38 @@ TEST_F(EnvForm, FilePageReadsAndWritesTheDefaults) {
     EXPECT_EQ(page->Marks(), QList<bool>(FileTypes::All().size(), true));
 }
 
+TEST_F(EnvForm, SleepTimerChoicesLastOnlyInMemory) {
+    form->show();
+    form->ChoosePage(ftEtc);
+    EXPECT_FALSE(Find<QCheckBox>("CheckBox_PowerOff")->isChecked());
+    EXPECT_EQ(Find<QComboBox>("ComboBox_PowerOffTime")->currentIndex(), 0);
+    Find<QCheckBox>("CheckBox_PowerOff")->setChecked(true);
+    Find<QComboBox>("ComboBox_PowerOffTime")->setCurrentIndex(6);   // 2 hours
+    Find<QComboBox>("ComboBox_PowerOffRecord")->setCurrentIndex(3); // quit Sorabi
+    Click("Button_Cancel");
+    EXPECT_FALSE(dm->SleepTimer().PowerOff());
+    form->show();
+    form->ChoosePage(ftEtc);
+    Find<QCheckBox>("CheckBox_PowerOff")->setChecked(true);
+    Find<QComboBox>("ComboBox_PowerOffTime")->setCurrentIndex(6);
+    Find<QComboBox>("ComboBox_PowerOffRecord")->setCurrentIndex(3);
+    Click("Button_OK");
+    EXPECT_TRUE(dm->SleepTimer().PowerOff());
+    EXPECT_EQ(dm->SleepTimer().PowerOffTime(), ntNo7);
+    EXPECT_EQ(dm->SleepTimer().PowerOffRecord(), ofClose);
+    EXPECT_EQ(dm->SleepTimer().MinutesLeft(), 120);
+    // Shown again as set; the page reset disarms and puts the choices back.
+    form->show();
+    form->ChoosePage(ftEtc);
+    EXPECT_TRUE(Find<QCheckBox>("CheckBox_PowerOff")->isChecked());
+    EXPECT_EQ(Find<QComboBox>("ComboBox_PowerOffRecord")->currentIndex(), 3);
+    Click("Button_InitPage");
+    EXPECT_FALSE(dm->SleepTimer().PowerOff());
+    EXPECT_EQ(dm->SleepTimer().PowerOffTime(), otNo1);
+    EXPECT_EQ(dm->SleepTimer().PowerOffRecord(), ofSystemOff);
+    EXPECT_FALSE(Find<QCheckBox>("CheckBox_PowerOff")->isChecked());
+}
+
 TEST_F(EnvForm, UpdatePageKeepsTheServerAddress) {
     dm->Env().SetServerURL(QStringLiteral("https://updates.invalid/sorabi"));
     form->show();
@@ -343,8 +386,6 @@ TEST_F(EnvForm, PagesDrawInKoreanAndEnglish) {
         for (TEnvFormType page :
              {ftBasic, ftTitle, ftUpdate, ftFile, ftHotkey, ftEtc, ftSkinInfo}) {
             form->ChoosePage(page);
-            if (form->EnvNowForm() != page)
-                continue; // not offered
             const QImage picture = form->grab().toImage();
             EXPECT_EQ(picture.size(), QSize(513, 411));
             if (!shots.isEmpty())
