@@ -3,6 +3,7 @@
 #include "app/SRDM.h"
 #include "services/TextMark.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QVBoxLayout>
@@ -14,10 +15,15 @@ TEnv_ETc_Form::TEnv_ETc_Form(TSRDM& dm) : TEnvPage(dm, QStringLiteral("Env_ETc_F
                     {N_("재생목록 삭제 후, 새로운 곡을 목록에 추가.(추가한 곡 바로 재생)"),
                      N_("새로운 곡을 재생목록 앞에 추가.(추가한 곡 바로 재생)"),
                      N_("새로운 곡을 재생목록 뒤에 추가.(재생중이던 곡 계속 재생)")});
-    ComboBox_DoubleClickPlayType->setMinimumContentsLength(30);
+    // Long choices: the box takes the page's width and its list shows them whole.
+    ComboBox_DoubleClickPlayType->setMinimumContentsLength(20);
     ComboBox_DoubleClickPlayType->setSizeAdjustPolicy(
         QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    AddRow(doubleClick, {}, ComboBox_DoubleClickPlayType);
+    ComboBox_DoubleClickPlayType->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ComboBox_DoubleClickPlayType->view()->setTextElideMode(Qt::ElideNone);
+    ComboBox_DoubleClickPlayType->view()->setMinimumWidth(
+        ComboBox_DoubleClickPlayType->view()->sizeHintForColumn(0));
+    doubleClick->addWidget(ComboBox_DoubleClickPlayType);
 
     QVBoxLayout* record = AddSection("Label_SavePlayList", N_("재생위치 기억방식"));
     ComboBox_SavePlayListRecord = AddComboBox(
