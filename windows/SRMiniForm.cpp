@@ -175,6 +175,8 @@ int TSRMiniForm::DrawScrollTitle(const QString& text, int offset, int skinType) 
     if (!title)
         return -1;
     ScrollTitle::Draw(title, skinType, text, offset);
+    m_titleText = text;
+    m_titleOffset = offset;
     return title->picture().width();
 }
 
@@ -207,11 +209,11 @@ void TSRMiniForm::resizeEvent(QResizeEvent* event) {
         else if (skin.flags & scRight)
             control->move(control->x() + dx, control->y());
     }
-    // The title's picture follows the width; the next tick draws into it.
+    // The title's picture follows the width with the text it showed: the display ticks redraw
+    // only when the text or offset moves, and none come at rest.
     TSkinImage* title = Control(QStringLiteral("Image_ScrollTitle"));
-    QImage picture(title->width() + dx, title->height(), QImage::Format_RGB32);
-    picture.fill(ScrollTitle::BackColor(m_dm.SkinType()));
-    title->setPicture(picture);
+    title->setPicture(ScrollTitle::Render({title->width() + dx, title->height()}, m_dm.SkinType(),
+                                          m_titleText, m_titleOffset));
 }
 
 void TSRMiniForm::wheelEvent(QWheelEvent* event) {

@@ -80,4 +80,7 @@ private:
     // The fill's right end saved when muting (0: none saved yet).
     int PrevVolPos_Min = 0;
     int m_layoutWidth = 0; // the width the controls are placed for
+    // The title's last text and offset, drawn again when the width changes.
+    QString m_titleText;
+    int m_titleOffset = 0;
 };

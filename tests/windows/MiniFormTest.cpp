@@ -195,6 +195,20 @@ TEST_F(MiniForm, WideningMovesTheRightButtonsAndWidensTheTitlePicture) {
     EXPECT_EQ(MiniControl("Image_Btn_Prev")->pos(), QPoint(7, 12));
 }
 
+TEST_F(MiniForm, TitleKeepsItsTextAcrossWidthChangesAtRest) {
+    dm->ShowOptionForm(frMini);
+    display->Timer_DisplayTimer();
+    ASSERT_TRUE(HasWhitePixel(MiniControl("Image_ScrollTitle")->picture()));
+    // At rest the text and offset stay, so the ticks have nothing new to write.
+    for (const int width : {391, 341}) {
+        mini->resize(width, 44);
+        display->Timer_DisplayTimer();
+        EXPECT_EQ(MiniControl("Image_ScrollTitle")->picture().width(), width - 241);
+        EXPECT_TRUE(HasWhitePixel(MiniControl("Image_ScrollTitle")->picture()))
+            << "blank after a resize to " << width;
+    }
+}
+
 TEST_F(MiniForm, CloseButtonHoverShowsItsOwnPicture) {
     dm->ShowOptionForm(frMini);
     auto* close = mini->Button(QStringLiteral("Image_Btn_Close"));
