@@ -138,6 +138,7 @@ void TDisplayRefresh::Timer_DisplayTimer() {
     switch (p.PlayMode()) {
     case pmStop:
     case pmEnd:
+        m_pendingNote = QImage();
         ResetSpectrum();
         p.StopDisplay();
         p.ResetToIdle();
@@ -146,9 +147,11 @@ void TDisplayRefresh::Timer_DisplayTimer() {
     case pmPlay:
     case pmResume:
         refreshPlaying(*main);
+        showPendingNote(*main);
         break;
     case pmStandby:
     case pmPause:
+        showPendingNote(*main);
         // Nothing moves at rest: this tick writes the title of the window in use, and the
         // next play starts the tick again.
         p.StopDisplay();
@@ -164,15 +167,25 @@ void TDisplayRefresh::Timer_DisplayTimer() {
         FScrollValue, ScrollTitle::TextWidth(p.ScrollText()), width, m_dm.Env().TitleScroll());
 }
 
+void TDisplayRefresh::showPendingNote(TControlDisplay& main) {
+    const TPlaybackController& p = m_dm.Playback();
+    // A cover or a stop since the frame was cut: the area shows something else now.
+    if (!m_pendingNote.isNull() && !p.HaveImage() && p.PictureAnimationRunning())
+        main.ShowNoteFrame(m_pendingNote);
+    m_pendingNote = QImage();
+}
+
 void TDisplayRefresh::Timer_PlayBGTimer() {
     TPlaybackController& p = m_dm.Playback();
     if (p.HaveImage()) {
+        m_pendingNote = QImage();
         p.StopPictureAnimation();
         return;
     }
     TControlDisplay* main = mainDisplay();
     const TMusicPlayMode mode = p.PlayMode();
     if (mode == pmStop || mode == pmEnd) {
+        m_pendingNote = QImage();
         p.StopPictureAnimation();
         if (main)
             main->HidePictureArea();
@@ -181,7 +194,13 @@ void TDisplayRefresh::Timer_PlayBGTimer() {
     if (!main)
         return;
     const QImage& strip = m_dm.SkinLoader().noteImage();
-    if (strip.width() >= (m_noteFrame + 1) * kNoteWidth && strip.height() >= kNoteHeight)
-        main->ShowNoteFrame(strip.copy(m_noteFrame * kNoteWidth, 0, kNoteWidth, kNoteHeight));
+    if (strip.width() >= (m_noteFrame + 1) * kNoteWidth && strip.height() >= kNoteHeight) {
+        QImage frame = strip.copy(m_noteFrame * kNoteWidth, 0, kNoteWidth, kNoteHeight);
+        // A running display tick paints it with everything else; alone, it paints now.
+        if (p.DisplayRunning())
+            m_pendingNote = std::move(frame);
+        else
+            main->ShowNoteFrame(frame);
+    }
     m_noteFrame = m_noteFrame + 1 >= kNoteFrames ? 0 : m_noteFrame + 1;
 }

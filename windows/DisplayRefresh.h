@@ -15,7 +15,8 @@ class TSpectrum;
 // Both stop themselves once playback has stopped or ended, and the 40 ms tick also at rest
 // (nothing loaded, or paused) once it has written the title. A tick writes only what changed:
 // the title when its text or offset moved; the window repaints a control only when its
-// picture or text differs.
+// picture or text differs. While the 40 ms tick runs, the note frame waits for it, so the
+// window paints once per tick (title, spectrum, time and notes together) instead of twice.
 class TDisplayRefresh : public QObject {
     Q_OBJECT
 public:
@@ -48,10 +49,14 @@ private:
     // The title picture's width, written only when something in it changed or when forced.
     int drawTitle(TControlDisplay& display, bool force);
     void createSpectrum(TControlDisplay& main);
+    // Hands the note frame that waits for the display tick to the main window.
+    void showPendingNote(TControlDisplay& main);
 
     TSRDM& m_dm;
     int FScrollValue = 0;
     int m_noteFrame = 0;
+    // The note frame the next display tick shows; null when none waits.
+    QImage m_pendingNote;
     std::unique_ptr<TSpectrum> m_spectrum;
     // What the title picture shows now.
     struct DrawnTitle {

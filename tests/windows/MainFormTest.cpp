@@ -1,7 +1,7 @@
 // The main window against the real data module, player (null output) and default skin: the
 // volume bar's clamps and mute switch, the play button by state, messages over the title, the
 // width hit zones, dropped folders, the position thumb under the user's hand, and the display
-// ticks (scrolling, pause, note animation, cover picture, stop).
+// ticks (scrolling, pause, note animation and when it is painted, cover picture, stop).
 #include "app/SRDM.h"
 #include "skin/SkinImage.h"
 #include "tests/support/TestEnv.h"
@@ -409,6 +409,33 @@ TEST_F(MainForm, NotesAnimateWithoutCoverAndTheCoverStopsTheAnimation) {
     display->Timer_PlayBGTimer();
     EXPECT_FALSE(dm->Playback().PictureAnimationRunning());
     EXPECT_TRUE(red(area->picture().pixelColor(30, 28)));
+}
+
+TEST_F(MainForm, WhileTheDisplayTicksTheNoteFrameWaitsToBePaintedWithIt) {
+    PlayOne(Track(QStringLiteral("plain.mp3"), QStringLiteral("Plain")));
+    TPlaybackController& p = dm->Playback();
+    ASSERT_TRUE(p.DisplayRunning());
+    ASSERT_TRUE(p.PictureAnimationRunning());
+    TSkinImage* area = Control("Image_Play_BG");
+    const QImage& strip = dm->SkinLoader().noteImage();
+    const QImage shown = area->picture();
+    const int frame = display->NoteFrame();
+    display->Timer_PlayBGTimer();
+    EXPECT_EQ(area->picture(), shown);
+    display->Timer_DisplayTimer();
+    EXPECT_EQ(area->picture(), strip.copy(frame * 64, 0, 64, 76));
+    // A frame cut before the next track's cover arrived is dropped, not painted over it.
+    display->Timer_PlayBGTimer();
+    PlayOne(Track(QStringLiteral("cover.mp3"), QStringLiteral("Cover"), true));
+    display->Timer_DisplayTimer();
+    const QColor centre = area->picture().pixelColor(30, 28);
+    EXPECT_TRUE(centre.red() > 240 && centre.green() < 16 && centre.blue() < 16);
+    // So is one cut before a stop.
+    PlayOne(Track(QStringLiteral("plain2.mp3"), QStringLiteral("Plain")));
+    display->Timer_PlayBGTimer();
+    dm->Stop();
+    display->Timer_DisplayTimer();
+    EXPECT_TRUE(area->isHidden());
 }
 
 TEST_F(MainForm, StopHidesThePictureEmptiesTheLabelsAndShowsTheIdleTitle) {
