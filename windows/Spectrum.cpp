@@ -70,12 +70,12 @@ void TSpectrum::SetBackGround(bool Active, const QImage& BkgCanvas) {
 }
 
 void TSpectrum::Clear() {
-    VisBuff.fill(BkgColor);
-    if (UseBkg) {
-        QPainter p(&VisBuff);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, BackBmp);
-    }
+    // The background covers the whole picture: share it, and the first line drawn copies it.
+    // A painter here would cost a new paint engine at every tick.
+    if (UseBkg)
+        VisBuff = BackBmp;
+    else
+        VisBuff.fill(BkgColor);
 }
 
 void TSpectrum::Copy(TSpectrumBox* HWND) const {
