@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/AfterFirstFrame.h"
 #include "app/CommandLine.h"
 #include "app/SRDM.h"
 #include "app/SignalQuit.h"
@@ -249,10 +250,15 @@ int RunSorabi(int argc, char** argv) {
     QObject::connect(&dm, &TSRDM::powerOffFailed, &dm, [&messages, &dm](const QString& text) {
         messages.Show(TUserMessages::Warning, dm.Title(), text);
     });
-    // Taskbar progress and the media-player interface, when the session has a bus.
-    dm.CreateTaskBar();
-    dm.CreateMpris();
-    dm.CreateCdWatch();
+    // Taskbar progress, the media-player interface and the disc watch, when there are buses:
+    // their connections and registrations wait until the first window has been painted.
+    QObject::connect(&dm.Layout(), &TWindowLayout::controlWindowShown, &dm, [&dm] {
+        RunAfterFirstFrame(dm.Layout().ControlWindow(), &dm, [&dm] {
+            dm.CreateTaskBar();
+            dm.CreateMpris();
+            dm.CreateCdWatch();
+        });
+    });
     // The playlist window, hidden, owned by the main window; the start shows it as it was left.
     new TSRPlayListForm(dm, &mainForm);
     new TSRLyRicsForm(dm, &mainForm);
