@@ -6,6 +6,7 @@
 #include "app/RegKeys.h"
 #include "app/SRDM.h"
 #include "skin/SkinImage.h"
+#include "tests/support/SkinnedWindowTest.h"
 #include "tests/support/TestEnv.h"
 #include "windows/DisplayRefresh.h"
 #include "windows/SREQForm.h"
@@ -21,17 +22,13 @@ namespace {
 
 constexpr auto HKCU = TRegRoot::HKEY_CURRENT_USER;
 
-class MiniForm : public ::testing::Test {
+class MiniForm : public sorabi::test::SkinnedWindowTest {
 protected:
     void SetUp() override { Start(); }
     void TearDown() override { Stop(); }
     // A start of the program as app/Startup.cpp makes it, with what earlier runs stored.
     void Start(const std::function<void(TSRDM&)>& before = {}) {
-        TSRDM::Options options;
-        options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-        options.programFolder = sorabi::test::buildPath(QString());
-        dm = std::make_unique<TSRDM>(options);
-        dm->DataModuleCreate();
+        StartDataModule();
         if (before)
             before(*dm);
         dm->Layout().ReadFormInfos();
@@ -73,8 +70,6 @@ protected:
         return false;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TSRDM> dm;
     std::unique_ptr<TSRMainForm> main;
     std::unique_ptr<TSRMiniForm> mini;
     TSREQForm* eq = nullptr;
@@ -195,18 +190,25 @@ TEST_F(MiniForm, WideningMovesTheRightButtonsAndWidensTheTitlePicture) {
     EXPECT_EQ(MiniControl("Image_Btn_Prev")->pos(), QPoint(7, 12));
 }
 
-TEST_F(MiniForm, TitleKeepsItsTextAcrossWidthChangesAtRest) {
+TEST_F(MiniForm, TitleKeepsItsTextAcrossWidthChanges) {
     dm->ShowOptionForm(frMini);
     display->Timer_DisplayTimer();
+    ASSERT_FALSE(dm->Playback().DisplayRunning()) << "at rest the first tick stops the ticks";
     ASSERT_TRUE(HasWhitePixel(MiniControl("Image_ScrollTitle")->picture()));
-    // At rest the text and offset stay, so the ticks have nothing new to write.
-    for (const int width : {391, 341}) {
-        mini->resize(width, 44);
+    // At rest no tick comes to write the title again.
+    mini->resize(391, 44);
+    EXPECT_EQ(MiniControl("Image_ScrollTitle")->picture().width(), 150);
+    EXPECT_TRUE(HasWhitePixel(MiniControl("Image_ScrollTitle")->picture()))
+        << "blank after widening at rest";
+    // With scrolling off the offset stays, so a tick finds nothing new to write either.
+    dm->Env().SetTitleScroll(false);
+    for (int tick = 0; tick < 2; ++tick) // the first puts the offset back to 0
         display->Timer_DisplayTimer();
-        EXPECT_EQ(MiniControl("Image_ScrollTitle")->picture().width(), width - 241);
-        EXPECT_TRUE(HasWhitePixel(MiniControl("Image_ScrollTitle")->picture()))
-            << "blank after a resize to " << width;
-    }
+    mini->resize(341, 44);
+    display->Timer_DisplayTimer();
+    EXPECT_EQ(MiniControl("Image_ScrollTitle")->picture().width(), 100);
+    EXPECT_TRUE(HasWhitePixel(MiniControl("Image_ScrollTitle")->picture()))
+        << "blank after narrowing with scrolling off";
 }
 
 TEST_F(MiniForm, CloseButtonHoverShowsItsOwnPicture) {
