@@ -11,6 +11,7 @@
 #include "skin/SkinLayout.h"
 #include "windows/LyricsView.h"
 #include "windows/SRAlphaLyricsForm.h"
+#include "windows/SkinControls.h"
 #include "windows/SkinScrollBar.h"
 
 #include <QCloseEvent>
@@ -27,18 +28,6 @@ constexpr int kCorner = 8;
 
 bool isTitle(const QString& name) {
     return name.startsWith(QLatin1String("Image_Top"));
-}
-
-Qt::CursorShape cursorFor(Qt::Edges edges) {
-    if (edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge))
-        return Qt::SizeFDiagCursor;
-    if (edges == (Qt::TopEdge | Qt::RightEdge) || edges == (Qt::BottomEdge | Qt::LeftEdge))
-        return Qt::SizeBDiagCursor;
-    if (edges & (Qt::LeftEdge | Qt::RightEdge))
-        return Qt::SizeHorCursor;
-    if (edges & (Qt::TopEdge | Qt::BottomEdge))
-        return Qt::SizeVerCursor;
-    return Qt::ArrowCursor;
 }
 
 } // namespace
@@ -71,22 +60,9 @@ TSRLyRicsForm::~TSRLyRicsForm() {
 void TSRLyRicsForm::createControls() {
     ListView_LyRic = new TLyricsView(this);
     for (const TSkinControl& skin : skinControls(frLyrics)) {
-        TSkinImage* image = nullptr;
-        if (skin.flags & scButton) {
-            auto* button = new TSkinButton(this);
-            button->setDrawer([this](TSkinImage* target, const QString& name) {
-                m_dm.DrawSkinData(frLyrics, target, name);
-            });
-            button->setBaseName(skin.images.value(0));
-            image = button;
-        } else {
-            image = new TSkinImage(this);
+        TSkinImage* image = CreateSkinControl(m_dm, frLyrics, skin, this);
+        if (!(skin.flags & scButton))
             connectFrame(image);
-        }
-        image->setObjectName(skin.object);
-        image->setStretch(skin.flags & scStretch);
-        if (skin.flags & scHidden)
-            image->hide();
         m_controls.insert(skin.object, image);
     }
     SkinScrollBar2 = new TSkinScrollBar(this);
@@ -125,16 +101,7 @@ void TSRLyRicsForm::paintSkin() {
     for (const TSkinControl& skin : skinControls(frLyrics))
         m_dm.DrawSkinData(frLyrics, Control(skin.object), skin.restingImage({}));
     // The lyrics skin has no scroll bar pictures of its own: the playlist's are used.
-    auto cut = [this](const char* name) {
-        QImage image;
-        QString error;
-        m_dm.SkinLoader().cutImage(frPL, QLatin1String(name), &image, &error);
-        return image;
-    };
-    SkinScrollBar2->SetBGBmp(cut("SRSKIN_PL_SCROLL_BG"));
-    SkinScrollBar2->SetUPBmp(cut("SRSKIN_PL_SCROLL_UP"));
-    SkinScrollBar2->SetDNBmp(cut("SRSKIN_PL_SCROLL_DOWN"));
-    SkinScrollBar2->SetBarBmp(cut("SRSKIN_PL_SCROLL_THUMB"));
+    PaintPlayListScrollBar(m_dm, SkinScrollBar2);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, m_dm.SkinType() == 1 ? QColor(0, 16, 77) : Qt::black);
     setPalette(pal);
@@ -194,7 +161,7 @@ void TSRLyRicsForm::connectFrame(TSkinImage* image) {
                 if (m_drag.Active() && (buttons & Qt::LeftButton))
                     m_drag.Step();
                 else
-                    image->setCursor(cursorFor(HitTest(image->mapTo(this, p))));
+                    image->setCursor(TWindowDrag::Cursor(HitTest(image->mapTo(this, p))));
             });
     connect(image, &TSkinImage::mouseReleased, this,
             [this](Qt::MouseButton, QPoint) { m_drag.End(); });

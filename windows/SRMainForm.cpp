@@ -9,6 +9,8 @@
 #include "services/TextMark.h"
 #include "skin/SkinImage.h"
 #include "skin/SkinLayout.h"
+#include "windows/ButtonMessage.h"
+#include "windows/ControlWindowFrame.h"
 #include "windows/MainPositionBar.h"
 #include "windows/MainVolumeBar.h"
 #include "windows/ScrollTitle.h"
@@ -134,26 +136,12 @@ TSRMainForm::TSRMainForm(TSRDM& dm, QWidget* parent)
     : QWidget(parent), m_dm(dm), m_drag(this, &dm.Layout().Magnetic()) {
     setObjectName(QStringLiteral("SRMainForm"));
     setWindowTitle(N_("소라비"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    // Black under every control, so a label without a skin picture beneath it never keeps its
-    // old digits.
-    setAutoFillBackground(true);
-    setAcceptDrops(true);
-    setMinimumWidth(kDesignWidth);
-    setFixedHeight(kDesignHeight);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    resize(kDesignWidth, kDesignHeight);
+    SetUpControlWindowFrame(this, m_drag, {kDesignWidth, kDesignHeight});
     m_layoutWidth = kDesignWidth;
-    m_drag.SetLimits({kDesignWidth, kDesignHeight}, {QWIDGETSIZE_MAX, kDesignHeight});
 
     createControls();
     m_dm.TranslateComponent(this);
     connectButtons();
-
-    Timer_Msg.setInterval(500);
-    connect(&Timer_Msg, &QTimer::timeout, this, &TSRMainForm::Timer_MsgTimer);
 
     m_dm.Layout().Register(frControl, this);
     m_dm.LoadSkins(frControl);
@@ -232,22 +220,9 @@ void TSRMainForm::createControls() {
             image->hide();
         m_controls.insert(name, image);
     }
-    lbl_BtnMsg = new QLabel(this);
-    lbl_BtnMsg->setObjectName(QStringLiteral("lbl_BtnMsg"));
-    lbl_BtnMsg->setTextFormat(Qt::PlainText);
     QFont msgFont;
     msgFont.setPixelSize(11);
-    lbl_BtnMsg->setFont(msgFont);
-    QPalette pal = lbl_BtnMsg->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    pal.setColor(QPalette::Window, bgr(0x050504));
-    lbl_BtnMsg->setPalette(pal);
-    lbl_BtnMsg->setAutoFillBackground(true);
-    lbl_BtnMsg->move(94, 56);
-    lbl_BtnMsg->hide();
-    lbl_BtnMsg->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Its text is set at run time from already translated hints.
-    ComponentTranslator::MarkUntranslated(lbl_BtnMsg, "text");
+    m_message = new TButtonMessage(Control(QStringLiteral("Image_ScrollTitle")), {94, 56}, msgFont);
 
     m_volume = new TMainVolumeBar(
         m_dm,

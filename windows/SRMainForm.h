@@ -6,13 +6,14 @@
 #include "windows/WindowDrag.h"
 
 #include <QHash>
-#include <QTimer>
 #include <QWidget>
 
 class QLabel;
+class QTimer;
 class TSRDM;
 class TSkinButton;
 class TSkinImage;
+class TButtonMessage;
 class TMainVolumeBar;
 class TMainPositionBar;
 class TSpectrumBox;
@@ -60,7 +61,7 @@ public:
     TSkinImage* Control(const QString& name) const { return m_controls.value(name); }
     TSkinButton* Button(const QString& name) const;
     QLabel* Label(const QString& name) const { return m_labels.value(name); }
-    QTimer& MessageTimer() { return Timer_Msg; }
+    QTimer& MessageTimer();
 
     // Which edge a point (global coordinates) would resize: Qt::LeftEdge within 4 pixels of
     // the left side, Qt::RightEdge within 4 of the right (the right wins), else none.
@@ -96,16 +97,12 @@ private:
     void SetStreamInfo(const TStreamInfo& info);
     void DrawCover(const QImage& cover);
     void placeStreamLabels();
-    void Timer_MsgTimer();
-    QString PlayTypeHint() const;
-    QString RepeatTypeHint() const;
 
     TSRDM& m_dm;
     QHash<QString, TSkinImage*> m_controls;
     QHash<QString, QLabel*> m_labels;
-    QLabel* lbl_BtnMsg = nullptr;
+    TButtonMessage* m_message = nullptr;
     TSpectrumBox* PB_Spectrum = nullptr;
-    QTimer Timer_Msg;
     TMainVolumeBar* m_volume = nullptr;
     TMainPositionBar* m_position = nullptr;
     bool m_shownOnce = false;

@@ -4,8 +4,10 @@
 #include "services/TextMark.h"
 #include "skin/SkinImage.h"
 #include "skin/SkinLayout.h"
+#include "windows/ButtonMessage.h"
 #include "windows/MainVolumeBar.h"
 #include "windows/SRMainForm.h"
+#include "windows/StateButtons.h"
 
 #include <QLabel>
 
@@ -15,64 +17,16 @@ bool isPlaying(TMusicPlayMode mode) {
     return mode == pmPlay || mode == pmResume;
 }
 
-QString lookSuffix(TSkinButton::Look look) {
-    switch (look) {
-    case TSkinButton::Look::Over:
-        return QStringLiteral("_OVER");
-    case TSkinButton::Look::Down:
-        return QStringLiteral("_DOWN");
-    case TSkinButton::Look::Resting:
-        break;
-    }
-    return {};
-}
-
 } // namespace
-
-QString TSRMainForm::PlayTypeHint() const {
-    switch (m_dm.GetMusicPlayType()) {
-    case mpBackOrder:
-        return m_dm._T(N_("역순재생"));
-    case mpRandom:
-        return m_dm._T(N_("랜덤재생"));
-    case mpOrder:
-        break;
-    }
-    return m_dm._T(N_("순차재생"));
-}
-
-QString TSRMainForm::RepeatTypeHint() const {
-    switch (m_dm.GetMusicRepeatType()) {
-    case mrOne:
-        return m_dm._T(TSRDM::RepeatOneCaption());
-    case mrEnd:
-        return m_dm._T(N_("반복 안함"));
-    case mrAll:
-        break;
-    }
-    return m_dm._T(N_("전체 반복"));
-}
 
 void TSRMainForm::connectButtons() {
     const TSkinControl* play = findSkinControl(frControl, QStringLiteral("Image_Play"));
-    const TSkinControl* playType = findSkinControl(frControl, QStringLiteral("Image_PlayType"));
-    const TSkinControl* repeat = findSkinControl(frControl, QStringLiteral("Image_RepeatType"));
     Button(QStringLiteral("Image_Play"))->setNames([this, play](TSkinButton::Look look) -> QString {
-        return play->images.value(isPlaying(m_dm.GetMusicPlayMode()) ? 1 : 0) + lookSuffix(look);
+        return play->images.value(isPlaying(m_dm.GetMusicPlayMode()) ? 1 : 0) +
+               StateButtons::LookSuffix(look);
     });
-    Button(QStringLiteral("Image_PlayType"))
-        ->setNames([this, playType](TSkinButton::Look look) -> QString {
-            return playType->images.value(int(m_dm.GetMusicPlayType())) + lookSuffix(look);
-        });
-    Button(QStringLiteral("Image_RepeatType"))
-        ->setNames([this, repeat](TSkinButton::Look look) -> QString {
-            return repeat->images.value(int(m_dm.GetMusicRepeatType())) + lookSuffix(look);
-        });
-    // The two state buttons name their state in the tooltip.
-    connect(Button(QStringLiteral("Image_PlayType")), &TSkinImage::mouseEntered, this,
-            [this] { Button(QStringLiteral("Image_PlayType"))->setToolTip(PlayTypeHint()); });
-    connect(Button(QStringLiteral("Image_RepeatType")), &TSkinImage::mouseEntered, this,
-            [this] { Button(QStringLiteral("Image_RepeatType"))->setToolTip(RepeatTypeHint()); });
+    StateButtons::ConnectTypeButtons(m_dm, frControl, Button(QStringLiteral("Image_PlayType")),
+                                     Button(QStringLiteral("Image_RepeatType")));
 
     auto on = [this](const char* name, auto action) {
         TSkinButton* button = Button(QLatin1String(name));
@@ -112,13 +66,13 @@ void TSRMainForm::connectButtons() {
     });
     on("Image_PlayType", [this](TSkinButton* b) {
         m_dm.ChangePlayType();
-        b->setToolTip(PlayTypeHint());
+        b->setToolTip(StateButtons::PlayTypeHint(m_dm));
         b->showOver();
         ShowButtonMessage(b->toolTip());
     });
     on("Image_RepeatType", [this](TSkinButton* b) {
         m_dm.ChangeRepeatType();
-        b->setToolTip(RepeatTypeHint());
+        b->setToolTip(StateButtons::RepeatTypeHint(m_dm));
         b->showOver();
         ShowButtonMessage(b->toolTip());
     });
@@ -195,21 +149,9 @@ void TSRMainForm::Image_RepeatTypeMouseLeave() {
 }
 
 void TSRMainForm::ShowButtonMessage(const QString& text) {
-    TSkinImage* title = Control(QStringLiteral("Image_ScrollTitle"));
-    lbl_BtnMsg->setText(text);
-    lbl_BtnMsg->adjustSize();
-    lbl_BtnMsg->resize(qMin(lbl_BtnMsg->width(), title->x() + title->width() - lbl_BtnMsg->x()),
-                       lbl_BtnMsg->height());
-    lbl_BtnMsg->show();
-    lbl_BtnMsg->raise();
-    title->hide();
-    // A running timer keeps its time: the first message decides when the title returns.
-    if (!Timer_Msg.isActive())
-        Timer_Msg.start();
+    m_message->Show(text);
 }
 
-void TSRMainForm::Timer_MsgTimer() {
-    Timer_Msg.stop();
-    lbl_BtnMsg->hide();
-    Control(QStringLiteral("Image_ScrollTitle"))->show();
+QTimer& TSRMainForm::MessageTimer() {
+    return m_message->Timer();
 }

@@ -128,28 +128,14 @@ void TSRMainForm::wheelEvent(QWheelEvent* event) {
 }
 
 void TSRMainForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedLocalPaths(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+    AcceptLocalPathDrag(event);
 }
 
 void TSRMainForm::dropEvent(QDropEvent* event) {
-    const QStringList paths = DroppedLocalPaths(event->mimeData());
-    if (paths.isEmpty())
-        return;
-    event->acceptProposedAction();
-    DropPaths(paths);
+    if (const QStringList paths = TakeDroppedLocalPaths(event); !paths.isEmpty())
+        DropPaths(paths);
 }
 
 void TSRMainForm::DropPaths(const QStringList& paths) {
-    m_dm.ClearMusicFileFromList(true);
-    for (const QString& dropped : paths) {
-        const QString path = dropped.trimmed();
-        if (path.isEmpty())
-            continue;
-        if (QFileInfo(path).isDir())
-            m_dm.SearchDirectory(path);
-        else
-            m_dm.AddMusicFile(path, -1, true);
-    }
-    m_dm.PlayIndex(0);
+    PlayDroppedPaths(m_dm, paths);
 }

@@ -8,8 +8,11 @@
 #include "services/TextMark.h"
 #include "skin/SkinImage.h"
 #include "skin/SkinLayout.h"
+#include "windows/ButtonMessage.h"
+#include "windows/ControlWindowFrame.h"
 #include "windows/DroppedPaths.h"
 #include "windows/ScrollTitle.h"
+#include "windows/SkinControls.h"
 #include "windows/WindowLayout.h"
 
 #include <QCloseEvent>
@@ -27,10 +30,6 @@ constexpr int kDesignWidth = 341;
 constexpr int kHeight = 44;
 constexpr int kEdgeZone = 4;
 
-QColor bgr(quint32 c) {
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 bool isBackground(const QString& name) {
     return name.startsWith(QLatin1String("Image_Mini_BG")) ||
            name == QLatin1String("Image_ScrollTitle");
@@ -42,23 +41,12 @@ TSRMiniForm::TSRMiniForm(TSRDM& dm, QWidget* parent)
     : QWidget(parent), m_dm(dm), m_drag(this, &dm.Layout().Magnetic()) {
     setObjectName(QStringLiteral("SRMiniForm"));
     setWindowTitle(N_("소라비-미니플레이어"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    setAcceptDrops(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    setMinimumWidth(kDesignWidth);
-    setFixedHeight(kHeight);
-    resize(kDesignWidth, kHeight);
+    SetUpControlWindowFrame(this, m_drag, {kDesignWidth, kHeight});
     m_layoutWidth = kDesignWidth;
-    m_drag.SetLimits({kDesignWidth, kHeight}, {QWIDGETSIZE_MAX, kHeight});
 
     createControls();
     m_dm.TranslateComponent(this);
     connectButtons();
-    Timer_Msg.setInterval(500);
-    connect(&Timer_Msg, &QTimer::timeout, this, &TSRMiniForm::Timer_MsgTimer);
 
     m_dm.Layout().Register(frMini, this);
     m_dm.LoadSkins(frMini);
@@ -79,45 +67,18 @@ TSRMiniForm::~TSRMiniForm() {
 void TSRMiniForm::createControls() {
     const QSize design(kDesignWidth, kHeight);
     for (const TSkinControl& skin : skinControls(frMini)) {
-        TSkinImage* image = nullptr;
-        if (skin.flags & scButton) {
-            auto* button = new TSkinButton(this);
-            button->setDrawer([this](TSkinImage* target, const QString& imageName) {
-                m_dm.DrawSkinData(frMini, target, imageName);
-            });
-            button->setBaseName(skin.images.value(0));
-            image = button;
-        } else {
-            image = new TSkinImage(this);
-        }
-        image->setObjectName(skin.object);
-        image->setGeometry(placeSkinControl(skin, design, design));
-        image->setAutoSize(skin.flags & scAutoSize);
-        image->setStretch(skin.flags & scStretch);
-        image->setCenter(skin.flags & scCenter);
-        if (skin.flags & scHidden)
-            image->hide();
+        TSkinImage* image =
+            CreateSkinControl(m_dm, frMini, skin, this, placeSkinControl(skin, design, design));
         m_controls.insert(skin.object, image);
         if (isBackground(skin.object))
             connectBackground(image);
     }
     // The title's arrow and the title stack over the volume bar's neighbours.
     Control(QStringLiteral("Image_ScrollTitle"))->raise();
-    lbl_BtnMsg = new QLabel(this);
-    lbl_BtnMsg->setObjectName(QStringLiteral("lbl_BtnMsg"));
-    lbl_BtnMsg->setTextFormat(Qt::PlainText);
     QFont msgFont(QStringLiteral("Tahoma"));
     msgFont.setPixelSize(11);
-    lbl_BtnMsg->setFont(msgFont);
-    QPalette pal = lbl_BtnMsg->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    pal.setColor(QPalette::Window, bgr(0x050504));
-    lbl_BtnMsg->setPalette(pal);
-    lbl_BtnMsg->setAutoFillBackground(true);
-    lbl_BtnMsg->move(130, 12);
-    lbl_BtnMsg->hide();
-    lbl_BtnMsg->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ComponentTranslator::MarkUntranslated(lbl_BtnMsg, "text");
+    m_message =
+        new TButtonMessage(Control(QStringLiteral("Image_ScrollTitle")), {130, 12}, msgFont);
 
     const std::pair<const char*, QString> hints[] = {
         {"Image_Btn_Prev", N_("뒤로")},         {"Image_Btn_Play", N_("재생")},
@@ -149,7 +110,7 @@ void TSRMiniForm::connectBackground(TSkinImage* image) {
         if (m_drag.Active() && (buttons & Qt::LeftButton))
             m_drag.Step();
         else
-            image->setCursor(HitTest(QCursor::pos()) ? Qt::SizeHorCursor : Qt::ArrowCursor);
+            image->setCursor(TWindowDrag::Cursor(HitTest(QCursor::pos())));
     });
     connect(image, &TSkinImage::mouseReleased, this,
             [this](Qt::MouseButton, QPoint) { m_drag.End(); });
@@ -229,28 +190,14 @@ void TSRMiniForm::wheelEvent(QWheelEvent* event) {
 }
 
 void TSRMiniForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedLocalPaths(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+    AcceptLocalPathDrag(event);
 }
 
 void TSRMiniForm::dropEvent(QDropEvent* event) {
-    const QStringList paths = DroppedLocalPaths(event->mimeData());
-    if (paths.isEmpty())
-        return;
-    event->acceptProposedAction();
-    DropPaths(paths);
+    if (const QStringList paths = TakeDroppedLocalPaths(event); !paths.isEmpty())
+        DropPaths(paths);
 }
 
 void TSRMiniForm::DropPaths(const QStringList& paths) {
-    m_dm.ClearMusicFileFromList(true);
-    for (const QString& dropped : paths) {
-        const QString path = dropped.trimmed();
-        if (path.isEmpty())
-            continue;
-        if (QFileInfo(path).isDir())
-            m_dm.SearchDirectory(path);
-        else
-            m_dm.AddMusicFile(path, -1, true);
-    }
-    m_dm.PlayIndex(0);
+    PlayDroppedPaths(m_dm, paths);
 }

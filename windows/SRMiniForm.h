@@ -4,13 +4,13 @@
 #include "windows/WindowDrag.h"
 
 #include <QHash>
-#include <QTimer>
 #include <QWidget>
 
 class QLabel;
 class TSRDM;
 class TSkinButton;
 class TSkinImage;
+class TButtonMessage;
 
 // The mini window: a borderless skinned strip 44 pixels high that takes the main window's
 // place and width in the mini mode. Transport buttons, a volume bar with a mute switch, the
@@ -36,7 +36,7 @@ public:
 
     TSkinImage* Control(const QString& name) const { return m_controls.value(name); }
     TSkinButton* Button(const QString& name) const;
-    QLabel* MessageLabel() const { return lbl_BtnMsg; }
+    QLabel* MessageLabel() const;
     // Qt::LeftEdge within 4 pixels of the left side, Qt::RightEdge within 4 of the right.
     Qt::Edges HitTest(QPoint global) const;
     void DropPaths(const QStringList& paths);
@@ -66,14 +66,10 @@ private:
     void connectPlayback();
     void applyVolSync(bool soundOff, int percent);
     void Image_Btn_PlayMouseUp();
-    void Timer_MsgTimer();
-    QString PlayTypeHint() const;
-    QString RepeatTypeHint() const;
 
     TSRDM& m_dm;
     QHash<QString, TSkinImage*> m_controls;
-    QLabel* lbl_BtnMsg = nullptr;
-    QTimer Timer_Msg;
+    TButtonMessage* m_message = nullptr;
     TWindowDrag m_drag;
     bool m_visible = false;
     bool FVolNowTracking = false;

@@ -5,7 +5,9 @@
 #include "services/TextMark.h"
 #include "skin/SkinImage.h"
 #include "skin/SkinLayout.h"
+#include "windows/ButtonMessage.h"
 #include "windows/SRMiniForm.h"
+#include "windows/StateButtons.h"
 
 #include <QLabel>
 #include <cmath>
@@ -16,43 +18,7 @@ namespace {
 constexpr int kMuteZoneLeft = 250;
 constexpr int kFullZoneRight = 326;
 
-QString lookSuffix(TSkinButton::Look look) {
-    switch (look) {
-    case TSkinButton::Look::Over:
-        return QStringLiteral("_OVER");
-    case TSkinButton::Look::Down:
-        return QStringLiteral("_DOWN");
-    case TSkinButton::Look::Resting:
-        break;
-    }
-    return {};
-}
-
 } // namespace
-
-QString TSRMiniForm::PlayTypeHint() const {
-    switch (m_dm.GetMusicPlayType()) {
-    case mpBackOrder:
-        return m_dm._T(N_("역순재생"));
-    case mpRandom:
-        return m_dm._T(N_("랜덤재생"));
-    case mpOrder:
-        break;
-    }
-    return m_dm._T(N_("순차재생"));
-}
-
-QString TSRMiniForm::RepeatTypeHint() const {
-    switch (m_dm.GetMusicRepeatType()) {
-    case mrOne:
-        return m_dm._T(TSRDM::RepeatOneCaption());
-    case mrEnd:
-        return m_dm._T(N_("반복 안함"));
-    case mrAll:
-        break;
-    }
-    return m_dm._T(N_("전체 반복"));
-}
 
 void TSRMiniForm::connectButtons() {
     Button(QStringLiteral("Image_Btn_Play"))->setNames([this](TSkinButton::Look look) -> QString {
@@ -60,29 +26,16 @@ void TSRMiniForm::connectButtons() {
         const bool playing = mode == pmPlay || mode == pmResume;
         return (playing ? QStringLiteral("SRSKIN_MINI_BUTTON_PAUSE")
                         : QStringLiteral("SRSKIN_MINI_BUTTON_PLAY")) +
-               lookSuffix(look);
+               StateButtons::LookSuffix(look);
     });
-    const TSkinControl* playType = findSkinControl(frMini, QStringLiteral("Image_Btn_PlayType"));
-    const TSkinControl* repeat = findSkinControl(frMini, QStringLiteral("Image_Btn_RepeatType"));
-    Button(QStringLiteral("Image_Btn_PlayType"))
-        ->setNames([this, playType](TSkinButton::Look look) -> QString {
-            return playType->images.value(int(m_dm.GetMusicPlayType())) + lookSuffix(look);
-        });
-    Button(QStringLiteral("Image_Btn_RepeatType"))
-        ->setNames([this, repeat](TSkinButton::Look look) -> QString {
-            return repeat->images.value(int(m_dm.GetMusicRepeatType())) + lookSuffix(look);
-        });
+    StateButtons::ConnectTypeButtons(m_dm, frMini, Button(QStringLiteral("Image_Btn_PlayType")),
+                                     Button(QStringLiteral("Image_Btn_RepeatType")));
     // The close button's hover and pressed pictures carry another name.
     Button(QStringLiteral("Image_Btn_Close"))->setNames([](TSkinButton::Look look) -> QString {
         return look == TSkinButton::Look::Resting
                    ? QStringLiteral("SRSKIN_MINI_BUTTON_CLOSE")
-                   : QStringLiteral("SRSKIN_MINI_BUTTON_CLOSEL") + lookSuffix(look);
+                   : QStringLiteral("SRSKIN_MINI_BUTTON_CLOSEL") + StateButtons::LookSuffix(look);
     });
-    connect(Button(QStringLiteral("Image_Btn_PlayType")), &TSkinImage::mouseEntered, this,
-            [this] { Button(QStringLiteral("Image_Btn_PlayType"))->setToolTip(PlayTypeHint()); });
-    connect(
-        Button(QStringLiteral("Image_Btn_RepeatType")), &TSkinImage::mouseEntered, this,
-        [this] { Button(QStringLiteral("Image_Btn_RepeatType"))->setToolTip(RepeatTypeHint()); });
 
     auto on = [this](const char* name, auto action) {
         TSkinButton* button = Button(QLatin1String(name));
@@ -130,12 +83,12 @@ void TSRMiniForm::connectButtons() {
         });
     on("Image_Btn_PlayType", [this](TSkinButton* b) {
         m_dm.ChangePlayType();
-        b->setToolTip(PlayTypeHint());
+        b->setToolTip(StateButtons::PlayTypeHint(m_dm));
         ShowButtonMessage(b->toolTip());
     });
     on("Image_Btn_RepeatType", [this](TSkinButton* b) {
         m_dm.ChangeRepeatType();
-        b->setToolTip(RepeatTypeHint());
+        b->setToolTip(StateButtons::RepeatTypeHint(m_dm));
         ShowButtonMessage(b->toolTip());
     });
     on("Image_Btn_Convert", [this](TSkinButton* b) {
@@ -272,20 +225,9 @@ void TSRMiniForm::Image_Btn_RepeatTypeMouseLeave() {
 }
 
 void TSRMiniForm::ShowButtonMessage(const QString& text) {
-    TSkinImage* title = Control(QStringLiteral("Image_ScrollTitle"));
-    lbl_BtnMsg->setText(text);
-    lbl_BtnMsg->adjustSize();
-    lbl_BtnMsg->resize(qMin(lbl_BtnMsg->width(), title->x() + title->width() - lbl_BtnMsg->x()),
-                       lbl_BtnMsg->height());
-    lbl_BtnMsg->show();
-    lbl_BtnMsg->raise();
-    title->hide();
-    if (!Timer_Msg.isActive())
-        Timer_Msg.start();
+    m_message->Show(text);
 }
 
-void TSRMiniForm::Timer_MsgTimer() {
-    Timer_Msg.stop();
-    lbl_BtnMsg->hide();
-    Control(QStringLiteral("Image_ScrollTitle"))->show();
+QLabel* TSRMiniForm::MessageLabel() const {
+    return m_message->Label();
 }

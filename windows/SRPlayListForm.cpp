@@ -9,6 +9,7 @@
 #include "skin/SkinImage.h"
 #include "skin/SkinLayout.h"
 #include "windows/PlayListView.h"
+#include "windows/SkinControls.h"
 #include "windows/SkinScrollBar.h"
 
 #include <QLabel>
@@ -66,22 +67,10 @@ TSRPlayListForm::~TSRPlayListForm() {
 void TSRPlayListForm::createControls() {
     const QSize design(kDesignWidth, kDesignHeight);
     for (const TSkinControl& skin : skinControls(frPL)) {
-        TSkinImage* image = nullptr;
-        if (skin.flags & scButton) {
-            auto* button = new TSkinButton(this);
-            button->setDrawer([this](TSkinImage* target, const QString& name) {
-                m_dm.DrawSkinData(frPL, target, name);
-            });
-            button->setBaseName(skin.images.value(0));
-            image = button;
-        } else {
-            image = new TSkinImage(this);
+        TSkinImage* image =
+            CreateSkinControl(m_dm, frPL, skin, this, placeSkinControl(skin, design, design));
+        if (!(skin.flags & scButton))
             connectFrame(image);
-        }
-        image->setObjectName(skin.object);
-        image->setGeometry(placeSkinControl(skin, design, design));
-        image->setAutoSize(skin.flags & scAutoSize);
-        image->setStretch(skin.flags & scStretch);
         m_controls.insert(skin.object, image);
     }
     // The skin has no hover picture for Sort (its pressed one serves) and no pressed one for
@@ -141,16 +130,13 @@ void TSRPlayListForm::createControls() {
 }
 
 void TSRPlayListForm::loadSkinImages() {
+    PaintPlayListScrollBar(m_dm, SkinScrollBar2);
     auto cut = [this](const char* name) {
         QImage image;
         QString error;
         m_dm.SkinLoader().cutImage(frPL, QLatin1String(name), &image, &error);
         return image;
     };
-    SkinScrollBar2->SetBGBmp(cut("SRSKIN_PL_SCROLL_BG"));
-    SkinScrollBar2->SetUPBmp(cut("SRSKIN_PL_SCROLL_UP"));
-    SkinScrollBar2->SetDNBmp(cut("SRSKIN_PL_SCROLL_DOWN"));
-    SkinScrollBar2->SetBarBmp(cut("SRSKIN_PL_SCROLL_THUMB"));
     const std::pair<TPlayListView::Badge, const char*> badges[] = {
         {TPlayListView::bMusicNormal, "SRSKIN_PL_MUSIC_NORMAL"},
         {TPlayListView::bMusicPlay, "SRSKIN_PL_MUSIC_PLAY"},

@@ -25,18 +25,6 @@ TAttached& attachedState() {
     return state;
 }
 
-Qt::CursorShape cursorFor(Qt::Edges edges) {
-    if (edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge))
-        return Qt::SizeFDiagCursor;
-    if (edges == (Qt::TopEdge | Qt::RightEdge) || edges == (Qt::BottomEdge | Qt::LeftEdge))
-        return Qt::SizeBDiagCursor;
-    if (edges & (Qt::LeftEdge | Qt::RightEdge))
-        return Qt::SizeHorCursor;
-    if (edges & (Qt::TopEdge | Qt::BottomEdge))
-        return Qt::SizeVerCursor;
-    return Qt::ArrowCursor;
-}
-
 } // namespace
 
 void TSRPlayListForm::connectFrame(TSkinImage* image) {
@@ -111,7 +99,7 @@ void TSRPlayListForm::framePressed(TSkinImage* image, QPoint p) {
 
 void TSRPlayListForm::frameMoved(TSkinImage* image, Qt::MouseButtons buttons, QPoint p) {
     if (!(buttons & Qt::LeftButton) || !m_drag.Active()) {
-        image->setCursor(cursorFor(frameZone(image, p)));
+        image->setCursor(TWindowDrag::Cursor(frameZone(image, p)));
         return;
     }
     m_drag.Step();

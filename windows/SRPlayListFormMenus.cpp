@@ -194,14 +194,10 @@ void TSRPlayListForm::DropPaths(const QStringList& paths) {
 }
 
 void TSRPlayListForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedLocalPaths(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+    AcceptLocalPathDrag(event);
 }
 
 void TSRPlayListForm::dropEvent(QDropEvent* event) {
-    const QStringList paths = DroppedLocalPaths(event->mimeData());
-    if (paths.isEmpty())
-        return;
-    event->acceptProposedAction();
-    DropPaths(paths);
+    if (const QStringList paths = TakeDroppedLocalPaths(event); !paths.isEmpty())
+        DropPaths(paths);
 }

@@ -24,6 +24,8 @@ public:
     Qt::Edges Edges() const { return m_edges; }
 
     // The rectangle a resize step gives for the cursor moved by d from where it began.
+    // The pointer over a frame zone that resizes by those edges (none: the arrow).
+    static Qt::CursorShape Cursor(Qt::Edges edges);
     static QRect Resized(const QRect& start, QPoint d, Qt::Edges edges, QSize minimum,
                          QSize maximum);
 
