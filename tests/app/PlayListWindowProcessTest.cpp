@@ -16,7 +16,6 @@
 #include <QRect>
 #include <QTemporaryDir>
 #include <QThread>
-#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -178,22 +177,6 @@ protected:
         xdo(keys);
         return pollUntil([&] { return windowsOf(m_pid).size() <= before; });
     }
-    // Asks the player to end as the session would, and reads the list it saved.
-    QStringList terminate(QProcess* player) {
-        ::kill(pid_t(player->processId()), SIGTERM);
-        EXPECT_TRUE(player->waitForFinished(60000));
-        EXPECT_EQ(player->exitCode(), 0);
-        QFile file(savedListPath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {QStringLiteral("<no saved list>")};
-        QByteArray bytes = file.readAll();
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return lines;
-    }
 
     qint64 m_pid = 0;
     QRect m_list; // the playlist window on the screen
@@ -251,6 +234,6 @@ TEST_F(PlayListWindowProcessTest, PlayRemoveSortAndDragThroughTheWindowThenTheSa
     QStringList expected;
     for (int n : order)
         expected << music->filePath(trackName(n));
-    const QStringList saved = terminate(player);
+    const QStringList saved = terminate(player, 60000);
     EXPECT_EQ(saved, expected) << saved.join(QLatin1Char('\n')).toStdString();
 }

@@ -3,16 +3,13 @@
 // the network time-out, keeps its list, and a file asked for meanwhile plays.
 #include "app/RegKeys.h"
 #include "app/SettingsStore.h"
-#include "app/SingleInstance.h"
 #include "tests/audio/AudioFixtures.h"
 #include "tests/audio/TestRadio.h"
 #include "tests/support/PlayerProcess.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
-#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,38 +49,10 @@ protected:
         TSettingsStore store(settingsPath());
         store.WriteRegInteger(HKCU, RegKeys::Etc, QStringLiteral("SavePlayListRecord"), ARecord);
     }
-    int run(const QStringList& arguments) {
-        QProcess* process = start(arguments);
-        return process->waitForFinished(30000) ? process->exitCode() : -1;
-    }
-    static bool waitReady() {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 20000) {
-            if (HandOff::send(QStringLiteral("sorabi"), HandOff::CopyData,
-                              QStringLiteral("Sorabi_RunEvent"), 1000))
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
-    }
-    // Ends the player as the session would; the list it saved.
+    // The player must still run when the session ends it.
     QStringList terminate(QProcess* player) {
         EXPECT_EQ(player->state(), QProcess::Running);
-        ::kill(pid_t(player->processId()), SIGTERM);
-        EXPECT_TRUE(player->waitForFinished(15000));
-        EXPECT_EQ(player->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(player->exitCode(), 0);
-        QFile file(savedListPath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {QStringLiteral("<no saved list>")};
-        QByteArray bytes = file.readAll();
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return lines;
+        return PlayerProcessTest::terminate(player);
     }
 };
 

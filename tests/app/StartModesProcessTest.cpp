@@ -3,7 +3,6 @@
 // and plays is read from the list it saves when it is asked to terminate.
 #include "app/RegKeys.h"
 #include "app/SettingsStore.h"
-#include "app/SingleInstance.h"
 #include "tests/audio/AudioFixtures.h"
 #include "tests/support/PlayerProcess.h"
 #include "tests/support/TestEnv.h"
@@ -15,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
-#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,40 +58,6 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         for (const QString& line : lines)
             file.write(line.toUtf8() + "\r\n");
-    }
-
-    // Runs a short-lived command of the program to its end; its exit code.
-    int run(const QStringList& arguments, const QString& folder = {}) {
-        QProcess* process = start(arguments, folder);
-        return process->waitForFinished(30000) ? process->exitCode() : -1;
-    }
-    // Until the running player takes hand-offs (it listens once its main window exists).
-    static bool waitReady() {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 20000) {
-            if (HandOff::send(QStringLiteral("sorabi"), HandOff::CopyData,
-                              QStringLiteral("Sorabi_RunEvent"), 1000))
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
-    }
-    // Asks the player to end as the session would, and reads the list it saved.
-    QStringList terminate(QProcess* player) {
-        ::kill(pid_t(player->processId()), SIGTERM);
-        EXPECT_TRUE(player->waitForFinished(15000));
-        EXPECT_EQ(player->exitCode(), 0);
-        QFile file(savedListPath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {QStringLiteral("<no saved list>")};
-        QByteArray bytes = file.readAll();
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return lines;
     }
 };
 

@@ -275,19 +275,6 @@ QStringList messageLines(const QString& log) {
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// Until the running player has acted on its start (hand-offs are answered after that).
-bool waitStarted() {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000) {
-        if (HandOff::send(QStringLiteral("sorabi"), HandOff::CopyData,
-                          QStringLiteral("Sorabi_RunEvent"), 1000))
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
-}
-
 } // namespace
 
 // A settings folder the user cannot write: the stored settings are read, the file given
@@ -327,7 +314,7 @@ TEST_F(StartupProcessTest, ReadOnlySettingsAreReadAndTheFilePlays) {
                        sorabi::test::buildPath(QStringLiteral("sorabi")), mp3});
     else
         player->start(sorabi::test::buildPath(QStringLiteral("sorabi")), {mp3});
-    ASSERT_TRUE(waitStarted());
+    ASSERT_TRUE(waitReady());
     ::kill(pid_t(player->processId()), SIGTERM);
     ASSERT_TRUE(player->waitForFinished(15000));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -380,7 +367,7 @@ TEST_F(StartupProcessTest, RefusedSkinAndCatalogueAreToldOnceAndTheSkinIsBuiltIn
         processes << player;
         player->setProcessEnvironment(environment);
         player->start(program + QStringLiteral("/sorabi"), {QStringLiteral("de-DE")});
-        ASSERT_TRUE(waitStarted());
+        ASSERT_TRUE(waitReady());
         ::kill(pid_t(player->processId()), SIGTERM);
         ASSERT_TRUE(player->waitForFinished(15000));
         const QString errors = QString::fromUtf8(player->readAllStandardError());

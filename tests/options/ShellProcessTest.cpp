@@ -3,7 +3,6 @@
 // address, and the program installed by `cmake --install` into a fresh prefix.
 #include "app/RegKeys.h"
 #include "app/SettingsStore.h"
-#include "app/SingleInstance.h"
 #include "options/DesktopEntry.h"
 #include "options/FileLinks.h"
 #include "options/FileTypes.h"
@@ -17,7 +16,6 @@
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
-#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,18 +30,6 @@ protected:
         environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
         environment.remove(QStringLiteral("DESKTOP_SESSION"));
         environment.insert(QStringLiteral("GIO_USE_VFS"), QStringLiteral("local"));
-    }
-    // Until the running player takes hand-offs.
-    static bool waitReady() {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 20000) {
-            if (HandOff::send(QStringLiteral("sorabi"), HandOff::CopyData,
-                              QStringLiteral("Sorabi_RunEvent"), 1000))
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
     }
     // Until no process runs the given program with an argument containing `argument`.
     static bool waitGone(const QString& argument) {
@@ -62,19 +48,6 @@ protected:
             QThread::msleep(100);
         }
         return false;
-    }
-    QStringList terminate(QProcess* player) {
-        ::kill(pid_t(player->processId()), SIGTERM);
-        EXPECT_TRUE(player->waitForFinished(15000));
-        QFile file(savedListPath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {QStringLiteral("<no saved list>")};
-        QByteArray bytes = file.readAll();
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
-        lines.removeAll(QString());
-        return lines;
     }
     int run(const QString& program, const QStringList& arguments, QByteArray* out = nullptr) {
         QProcess process;

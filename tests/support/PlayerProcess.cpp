@@ -1,11 +1,33 @@
 #include "tests/support/PlayerProcess.h"
 
+#include "app/SingleInstance.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
+#include <csignal>
 
 namespace sorabi::test {
+
+namespace {
+
+// The list a player saved at its exit, an entry a line; "<no saved list>" without a file.
+QStringList readSavedList(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no saved list>")};
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
 
 void PlayerProcessTest::SetUp() {
     ASSERT_TRUE(home.isValid());
@@ -52,6 +74,31 @@ QString PlayerProcessTest::settingsPath() const {
 
 QString PlayerProcessTest::savedListPath() const {
     return home.filePath(QStringLiteral("data/Tonebay/Sorabi/Data/PlayList/PlayList.SRl"));
+}
+
+bool PlayerProcessTest::waitReady() {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        if (HandOff::send(QStringLiteral("sorabi"), HandOff::CopyData,
+                          QStringLiteral("Sorabi_RunEvent"), 1000))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+int PlayerProcessTest::run(const QStringList& arguments, const QString& folder) {
+    QProcess* process = start(arguments, folder);
+    return process->waitForFinished(30000) ? process->exitCode() : -1;
+}
+
+QStringList PlayerProcessTest::terminate(QProcess* player, int waitMs) {
+    ::kill(pid_t(player->processId()), SIGTERM);
+    EXPECT_TRUE(player->waitForFinished(waitMs));
+    EXPECT_EQ(player->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(player->exitCode(), 0);
+    return readSavedList(savedListPath());
 }
 
 } // namespace sorabi::test

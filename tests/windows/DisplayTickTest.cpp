@@ -3,6 +3,7 @@
 // same picture again schedules no repaint.
 #include "app/SRDM.h"
 #include "skin/SkinImage.h"
+#include "tests/support/SkinnedWindowTest.h"
 #include "tests/support/TestEnv.h"
 #include "windows/DisplayRefresh.h"
 #include "windows/SRMainForm.h"
@@ -14,14 +15,10 @@
 
 namespace {
 
-class DisplayTick : public ::testing::Test {
+class DisplayTick : public sorabi::test::SkinnedWindowTest {
 protected:
     void SetUp() override {
-        TSRDM::Options options;
-        options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-        options.programFolder = sorabi::test::buildPath(QString());
-        dm = std::make_unique<TSRDM>(options);
-        dm->DataModuleCreate();
+        StartDataModule();
         form = std::make_unique<TSRMainForm>(*dm);
         display = std::make_unique<TDisplayRefresh>(*dm);
         dm->FormInit();
@@ -29,8 +26,6 @@ protected:
     }
     TSkinImage* Title() const { return form->Control(QStringLiteral("Image_ScrollTitle")); }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TSRDM> dm;
     std::unique_ptr<TSRMainForm> form;
     std::unique_ptr<TDisplayRefresh> display;
 };

@@ -4,6 +4,7 @@
 #include "app/EQScale.h"
 #include "app/SRDM.h"
 #include "skin/SkinImage.h"
+#include "tests/support/SkinnedWindowTest.h"
 #include "tests/support/TestEnv.h"
 #include "windows/SRAddEQForm.h"
 #include "windows/SREQForm.h"
@@ -21,17 +22,13 @@
 
 namespace {
 
-class EQForm : public ::testing::Test {
+class EQForm : public sorabi::test::SkinnedWindowTest {
 protected:
     void SetUp() override { Start(); }
     void TearDown() override { Stop(); }
     // A start of the program with what earlier runs stored.
     void Start(const std::function<void(TSRDM&)>& before = {}) {
-        TSRDM::Options options;
-        options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-        options.programFolder = sorabi::test::buildPath(QString());
-        dm = std::make_unique<TSRDM>(options);
-        dm->DataModuleCreate();
+        StartDataModule();
         if (before)
             before(*dm);
         main = std::make_unique<TSRMainForm>(*dm);
@@ -50,8 +47,6 @@ protected:
         return nullptr;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TSRDM> dm;
     std::unique_ptr<TSRMainForm> main;
     std::unique_ptr<TSREQForm> eq;
 };

@@ -4,6 +4,7 @@
 // the grab so the other client can take it.
 #include "app/SRDM.h"
 #include "services/HotKeyValue.h"
+#include "tests/support/SkinnedWindowTest.h"
 #include "tests/support/TestEnv.h"
 #include "windows/MenuCommandRunner.h"
 #include "windows/SRMainForm.h"
@@ -95,14 +96,10 @@ TEST(HotKeyValue, EncodesModifiersAndMapsKeys) {
         EXPECT_EQ(KeySym(c.vk), c.sym) << c.vk;
 }
 
-class HotKeys : public ::testing::Test {
+class HotKeys : public sorabi::test::SkinnedWindowTest {
 protected:
     void SetUp() override {
-        TSRDM::Options options;
-        options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-        options.programFolder = sorabi::test::buildPath(QString());
-        dm = std::make_unique<TSRDM>(options);
-        dm->DataModuleCreate();
+        StartDataModule();
         form = std::make_unique<TSRMainForm>(*dm);
         runner = std::make_unique<TMenuCommandRunner>(*dm, *form);
         QObject::connect(&dm->HotKeyManager1(), &THotKeyManager::hotKeyPressed, form.get(),
@@ -121,8 +118,6 @@ protected:
         dm.reset();
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TSRDM> dm;
     std::unique_ptr<TSRMainForm> form;
     std::unique_ptr<TMenuCommandRunner> runner;
     QStringList tracks;
@@ -178,11 +173,7 @@ TEST_F(HotKeys, StoredKeysAreRegisteredAtStart) {
     runner.reset();
     form.reset();
     dm.reset();
-    TSRDM::Options options;
-    options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-    options.programFolder = sorabi::test::buildPath(QString());
-    dm = std::make_unique<TSRDM>(options);
-    dm->DataModuleCreate();
+    StartDataModule();
     EXPECT_EQ(dm->HotKeyManager1().HotKeys(), QList<int>{ctrlAltS});
     OtherClient client;
     EXPECT_FALSE(client.Grab(XK_s, kCtrlAlt));

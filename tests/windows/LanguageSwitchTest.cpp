@@ -5,6 +5,7 @@
 #include "windows/LanguageSwitch.h"
 
 #include "app/SRDM.h"
+#include "tests/support/SkinnedWindowTest.h"
 #include "tests/support/TestEnv.h"
 #include "windows/MainMenus.h"
 #include "windows/MenuCommandRunner.h"
@@ -53,10 +54,7 @@ void SaveMenuPicture(QMenu* menu, const QString& name) {
 
 TEST(LanguageSwitch, KoreanToEnglishAndBackWithEveryWindowOpen) {
     QTemporaryDir dir;
-    TSRDM::Options options;
-    options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-    options.programFolder = sorabi::test::buildPath(QString());
-    TSRDM dm(options);
+    TSRDM dm(sorabi::test::dataModuleOptions(dir.path()));
     dm.DataModuleCreate();
     dm.SetLanguage(QStringLiteral("ko-KR"));
     TSRMainForm form(dm);

@@ -4,6 +4,7 @@
 // follows the position and seeks, and the frame, buttons and place records.
 #include "app/SRDM.h"
 #include "skin/SkinImage.h"
+#include "tests/support/SkinnedWindowTest.h"
 #include "tests/support/TestEnv.h"
 #include "windows/LyricsView.h"
 #include "windows/SRAlphaLyricsForm.h"
@@ -41,14 +42,10 @@ QString MakeTrack(const QString& path, const QString& script = QString()) {
     return path;
 }
 
-class LyricsForm : public ::testing::Test {
+class LyricsForm : public sorabi::test::SkinnedWindowTest {
 protected:
     void SetUp() override {
-        TSRDM::Options options;
-        options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-        options.programFolder = sorabi::test::buildPath(QString());
-        dm = std::make_unique<TSRDM>(options);
-        dm->DataModuleCreate();
+        StartDataModule();
         main = std::make_unique<TSRMainForm>(*dm);
         lyrics = new TSRLyRicsForm(*dm, main.get());
         dm->FormInit();
@@ -68,8 +65,6 @@ protected:
     }
     QStringList Rows() const { return lyrics->ListView().Lines(); }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TSRDM> dm;
     std::unique_ptr<TSRMainForm> main;
     TSRLyRicsForm* lyrics = nullptr;
 };

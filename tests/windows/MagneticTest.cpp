@@ -7,6 +7,7 @@
 
 #include "app/SRDM.h"
 #include "skin/SkinImage.h"
+#include "tests/support/SkinnedWindowTest.h"
 #include "tests/support/TestEnv.h"
 #include "windows/SREQForm.h"
 #include "windows/SRMainForm.h"
@@ -55,14 +56,10 @@ QPoint GrabPoint(QWidget* window, const char* name) {
     return {};
 }
 
-class Magnetic : public ::testing::Test {
+class Magnetic : public sorabi::test::SkinnedWindowTest {
 protected:
     void SetUp() override {
-        TSRDM::Options options;
-        options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-        options.programFolder = sorabi::test::buildPath(QString());
-        dm = std::make_unique<TSRDM>(options);
-        dm->DataModuleCreate();
+        StartDataModule();
         dm->Env().SetMinMode(false);
         main = std::make_unique<TSRMainForm>(*dm);
         mini = std::make_unique<TSRMiniForm>(*dm);
@@ -90,8 +87,6 @@ protected:
     }
     TMagnetic& M() { return dm->Layout().Magnetic(); }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TSRDM> dm;
     std::unique_ptr<TSRMainForm> main;
     std::unique_ptr<TSRMiniForm> mini;
     QPointer<TSREQForm> eq;

@@ -4,6 +4,7 @@
 // ticks (scrolling, pause, note animation and when it is painted, cover picture, stop).
 #include "app/SRDM.h"
 #include "skin/SkinImage.h"
+#include "tests/support/SkinnedWindowTest.h"
 #include "tests/support/TestEnv.h"
 #include "windows/DisplayRefresh.h"
 #include "windows/MainVolumeBar.h"
@@ -47,14 +48,10 @@ QString MakeTrack(const QString& dir, const QString& name, const QString& title,
     return sorabi::test::runProgram(QStringLiteral("ffmpeg"), args) == 0 ? path : QString();
 }
 
-class MainForm : public ::testing::Test {
+class MainForm : public sorabi::test::SkinnedWindowTest {
 protected:
     void SetUp() override {
-        TSRDM::Options options;
-        options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-        options.programFolder = sorabi::test::buildPath(QString());
-        dm = std::make_unique<TSRDM>(options);
-        dm->DataModuleCreate();
+        StartDataModule();
         form = std::make_unique<TSRMainForm>(*dm);
         display = std::make_unique<TDisplayRefresh>(*dm);
         dm->FormInit();
@@ -91,8 +88,6 @@ protected:
         dm->Playback().StopPictureAnimation();
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TSRDM> dm;
     std::unique_ptr<TSRMainForm> form;
     std::unique_ptr<TDisplayRefresh> display;
 };

@@ -5,6 +5,7 @@
 #include "windows/MainMenus.h"
 
 #include "app/SRDM.h"
+#include "tests/support/SkinnedWindowTest.h"
 #include "tests/support/TestEnv.h"
 #include "windows/DisplayRefresh.h"
 #include "windows/MenuCommandRunner.h"
@@ -74,14 +75,10 @@ void AnswerMessageBox(QString* text) {
     });
 }
 
-class MainMenus : public ::testing::Test {
+class MainMenus : public sorabi::test::SkinnedWindowTest {
 protected:
     void SetUp() override {
-        TSRDM::Options options;
-        options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-        options.programFolder = sorabi::test::buildPath(QString());
-        dm = std::make_unique<TSRDM>(options);
-        dm->DataModuleCreate();
+        StartDataModule();
         dm->SetLanguage(QStringLiteral("ko-KR"));
         form = std::make_unique<TSRMainForm>(*dm);
         display = std::make_unique<TDisplayRefresh>(*dm);
@@ -124,8 +121,6 @@ protected:
             dm->AddMusicFile(t);
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TSRDM> dm;
     std::unique_ptr<TSRMainForm> form;
     std::unique_ptr<TDisplayRefresh> display;
     std::unique_ptr<TMenuCommandRunner> runner;

@@ -4,6 +4,7 @@
 // on screen. With SORABI_SCREENSHOT_DIR set, pictures of the window are written there.
 #include "app/PlaylistRefreshPass.h"
 #include "app/SRDM.h"
+#include "tests/support/SkinnedWindowTest.h"
 #include "tests/support/TestEnv.h"
 #include "windows/PlayListView.h"
 #include "windows/SRPlayListForm.h"
@@ -38,15 +39,11 @@ QString MakeTrack(const QString& path, const QString& title) {
     return sorabi::test::runProgram(QStringLiteral("ffmpeg"), args) == 0 ? path : QString();
 }
 
-class PlayListForm : public ::testing::Test {
+class PlayListForm : public sorabi::test::SkinnedWindowTest {
 protected:
     void SetUp() override {
         qputenv("SORABI_AUDIO_OUTPUT", "null");
-        TSRDM::Options options;
-        options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-        options.programFolder = sorabi::test::buildPath(QString());
-        dm = std::make_unique<TSRDM>(options);
-        dm->DataModuleCreate();
+        StartDataModule();
         form = std::make_unique<TSRPlayListForm>(*dm, nullptr);
         // Six rows fit: 167 - 23 - 39 = 105 pixels, 5 whole rows; 170 gives 108 = 6 rows.
         dm->Layout().FormInfos().PlayListForm = {false, 50, 50, 341, 170};
@@ -80,8 +77,6 @@ protected:
                               QLatin1String(name) + QStringLiteral(".png"));
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TSRDM> dm;
     std::unique_ptr<TSRPlayListForm> form;
 };
 

@@ -5,6 +5,7 @@
 #include "app/RegKeys.h"
 #include "app/SRDM.h"
 #include "app/SettingsStore.h"
+#include "tests/support/SkinnedWindowTest.h"
 #include "tests/support/TestEnv.h"
 #include "windows/PlayListView.h"
 #include "windows/SRPlayListForm.h"
@@ -50,7 +51,7 @@ int CountNear(const QImage& image, QColor colour, int tolerance) {
     return n;
 }
 
-class PlayListLooks : public ::testing::Test {
+class PlayListLooks : public sorabi::test::SkinnedWindowTest {
 protected:
     static inline QTemporaryDir* music = nullptr;
     static inline QStringList entries;
@@ -120,9 +121,6 @@ protected:
         form->ListView().SelectRow(5);
         QTRY_VERIFY_WITH_TIMEOUT(!form->RefreshPass().IsPending(), 30000);
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<TSRDM> dm;
 };
 
 } // namespace
@@ -176,11 +174,7 @@ TEST_F(PlayListLooks, SchemesAndLanguagesWithMissingRadioAndScrollBar) {
 // The window filled while hidden and shown at the size it was made with: the list still
 // makes room for the bar, so the badges are not drawn under it.
 TEST_F(PlayListLooks, AListFilledWhileHiddenLeavesRoomForTheBar) {
-    TSRDM::Options options;
-    options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-    options.programFolder = sorabi::test::buildPath(QString());
-    dm = std::make_unique<TSRDM>(options);
-    dm->DataModuleCreate();
+    StartDataModule();
     TSRPlayListForm form(*dm, nullptr);
     for (int i = 0; i < 20; ++i)
         dm->PlayList().AddEntry(QStringLiteral("/no/such/%1.mp3").arg(i), -1, false);
@@ -195,11 +189,7 @@ TEST_F(PlayListLooks, AListFilledWhileHiddenLeavesRoomForTheBar) {
 
 // Row numbers of a long list keep clear of the titles: the "Index" column grows with them.
 TEST_F(PlayListLooks, LongListsWidenTheIndexColumn) {
-    TSRDM::Options options;
-    options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-    options.programFolder = sorabi::test::buildPath(QString());
-    dm = std::make_unique<TSRDM>(options);
-    dm->DataModuleCreate();
+    StartDataModule();
     TSRPlayListForm form(*dm, nullptr);
     TPlayListView& view = form.ListView();
     const QFontMetrics metrics(view.font());

@@ -5,6 +5,7 @@
 #include "windows/TrayIcon.h"
 
 #include "app/SRDM.h"
+#include "tests/support/SkinnedWindowTest.h"
 #include "tests/support/TestEnv.h"
 #include "windows/MainMenus.h"
 #include "windows/MenuCommandRunner.h"
@@ -146,10 +147,7 @@ TEST(TrayIcon, RegistersShowsHintAndMenuAndBringsTheWindowsBack) {
     Watcher watcher(dir.filePath(QStringLiteral("watcher.log")));
     ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable());
 
-    TSRDM::Options options;
-    options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-    options.programFolder = sorabi::test::buildPath(QString());
-    TSRDM dm(options);
+    TSRDM dm(sorabi::test::dataModuleOptions(dir.path()));
     dm.DataModuleCreate();
     dm.SetLanguage(QStringLiteral("ko-KR"));
     TSRMainForm form(dm);
@@ -224,10 +222,7 @@ TEST(TrayIcon, RegistersShowsHintAndMenuAndBringsTheWindowsBack) {
 
 TEST(TrayIconTitle, PlayingTitleHeadsTheMenuAsPlainText) {
     QTemporaryDir dir;
-    TSRDM::Options options;
-    options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-    options.programFolder = sorabi::test::buildPath(QString());
-    TSRDM dm(options);
+    TSRDM dm(sorabi::test::dataModuleOptions(dir.path()));
     dm.DataModuleCreate();
     TSRMainForm form(dm);
     TMenuCommandRunner runner(dm, form);

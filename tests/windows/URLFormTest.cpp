@@ -4,6 +4,7 @@
 #include "app/DataFolders.h"
 #include "app/SRDM.h"
 #include "services/UrlListFile.h"
+#include "tests/support/SkinnedWindowTest.h"
 #include "tests/support/TestEnv.h"
 #include "windows/SRAddURLForm.h"
 #include "windows/SROpenURLForm.h"
@@ -20,16 +21,12 @@
 
 namespace {
 
-class URLForm : public ::testing::Test {
+class URLForm : public sorabi::test::SkinnedWindowTest {
 protected:
     void SetUp() override {
         QFile::remove(UserXml());
         QFile::remove(GetDataFolder(dfUrl) + QStringLiteral("Default.XML"));
-        TSRDM::Options options;
-        options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-        options.programFolder = sorabi::test::buildPath(QString());
-        dm = std::make_unique<TSRDM>(options);
-        dm->DataModuleCreate();
+        StartDataModule();
         ASSERT_EQ(UrlListFile::Read(sorabi::test::buildPath(QStringLiteral("data/Default.XML")),
                                     defaults),
                   UrlListFile::TReadResult::Ok);
@@ -70,8 +67,6 @@ protected:
         return nullptr;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TSRDM> dm;
     std::unique_ptr<TSROpenURLForm> form;
     TUrlItems defaults;
 };
