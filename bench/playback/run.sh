@@ -17,32 +17,9 @@ build="${1:-$ROOT/build}"
 seconds="${2:-60}"
 [ -x "$build/sorabi" ] || build_tree "$build" -DSORABI_TESTS=OFF
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" &>/dev/null &
-pids+=($!)
-until [ -s "$work/display" ]; do sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-
-# A private sound server with a null sink.
-mkdir -p "$work/pulse" && chmod 700 "$work/pulse"
-cat >"$work/pulse.pa" <<EOF
-load-module module-null-sink sink_name=bench rate=44100 channels=2
-load-module module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native
-set-default-sink bench
-EOF
-HOME="$work/pulse" XDG_RUNTIME_DIR="$work/pulse" PULSE_RUNTIME_PATH="$work/pulse" \
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --log-level=error \
-    -F "$work/pulse.pa" &
-pids+=($!)
-until [ -S "$work/pulse/native" ]; do sleep 0.1; done
-pulse_server="unix:$work/pulse/native"
+source "$here/../session.sh"
+start_private_display
+start_null_sink
 
 # Ten minutes of a tone over pink noise, 192 kbit/s: longer than any run.
 ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=600" \

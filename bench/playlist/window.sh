@@ -28,18 +28,8 @@ PAGES=$(((COUNT + ROWS - 2) / (ROWS - 1))) # Page Down moves by the rows in view
 AUDACIOUS_PAGES=$(((COUNT + 25) / 26))
 cmake --build "$BUILD" --target sorabi playlist_window_setup >/dev/null
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" &>/dev/null &
-pids+=($!)
-until [ -s "$work/display" ]; do sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+source "$here/../session.sh"
+start_private_display
 
 s="$work/sorabi"
 mkdir -p "$s/config" "$s/data" "$s/runtime" && chmod 700 "$s/runtime"

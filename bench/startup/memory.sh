@@ -11,28 +11,9 @@ build="${1:-$ROOT/build}"
 runs="${2:-3}"
 [ -x "$build/sorabi" ] || build_tree "$build" -DSORABI_TESTS=OFF
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" &>/dev/null &
-pids+=($!)
-until [ -s "$work/display" ]; do sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-mkdir -p "$work/pulse" && chmod 700 "$work/pulse"
-cat >"$work/pulse.pa" <<PA
-load-module module-null-sink sink_name=bench rate=44100 channels=2
-load-module module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native
-set-default-sink bench
-PA
-HOME="$work/pulse" XDG_RUNTIME_DIR="$work/pulse" PULSE_RUNTIME_PATH="$work/pulse" \
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --log-level=error \
-    -F "$work/pulse.pa" &
-pids+=($!)
-until [ -S "$work/pulse/native" ]; do sleep 0.1; done
+source "$here/../session.sh"
+start_private_display
+start_null_sink
 
 kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
 # measure NAME RUN COMMAND...: one line "NAME rss anon file" in MiB.
@@ -44,7 +25,7 @@ measure() {
     (
         export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
         export XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run"
-        export PULSE_SERVER="unix:$work/pulse/native"
+        export PULSE_SERVER="$pulse_server"
         unset DBUS_SESSION_BUS_ADDRESS
         if [ "$name" = sorabi ]; then # a configured second start
             timeout 5 "$build/sorabi" >/dev/null 2>&1 || true

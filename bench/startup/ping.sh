@@ -10,17 +10,9 @@ install_missing "${BENCH_PACKAGES[@]}"
 build="${1:-$ROOT/build}"
 [ -x "$build/sorabi" ] || build_tree "$build" -DSORABI_TESTS=OFF
 
-work="$(mktemp -d)"
-trap 'kill "$xvfb" "$silent" 2>/dev/null; rm -rf "$work"' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" &>/dev/null &
-xvfb=$!
-until [ -s "$work/display" ]; do sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export SORABI_AUDIO_OUTPUT=null
-"$build/sorabi" & sleep 4; kill $!; wait $! 2>/dev/null || true
+source "$here/../session.sh"
+start_private_display
+use_configured_home "$build/sorabi"
 
 # A server that takes connections and never says a word.
 python3 -c 'import socket,sys
@@ -28,7 +20,7 @@ s=socket.socket(); s.bind(("127.0.0.1",0)); s.listen(64); print(s.getsockname()[
 c=[]
 while True: c.append(s.accept()); print("accepted",file=sys.stderr,flush=True)' \
     >"$work/port" 2>"$work/accepted" &
-silent=$!
+pids+=($!)
 until [ -s "$work/port" ]; do sleep 0.1; done
 db="$XDG_CONFIG_HOME/Tonebay/Sorabi/settings.db"
 server_url() { # the value as the settings store keeps a string (type 4) under Option\Update

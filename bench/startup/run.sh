@@ -9,19 +9,11 @@ install_missing "${BENCH_PACKAGES[@]}"
 build="${1:-$ROOT/build}"
 [ -x "$build/sorabi" ] || build_tree "$build" -DSORABI_TESTS=OFF
 
-work="$(mktemp -d)"
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" &>/dev/null &
-xvfb=$!
-until [ -s "$work/display" ]; do sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-# Both programs start from a configured state in a private home, as on a user's second start.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export SORABI_AUDIO_OUTPUT=null
+source "$here/../session.sh"
+start_private_display
 xdpyinfo >/dev/null || { echo "no X server on $DISPLAY"; exit 1; }
-"$build/sorabi" & sleep 4; kill $!; wait $! 2>/dev/null || true
+# Both programs start from a configured state in a private home, as on a user's second start.
+use_configured_home "$build/sorabi"
 
 hyperfine ${HYPERFINE_ARGS:-} --warmup 3 --runs 20 --export-markdown "$work/result.md" \
     -n sorabi "$here/first-window.sh $build/sorabi" \
