@@ -168,10 +168,10 @@ int RunSorabi(int argc, char** argv) {
         startArguments = {line.action == TCommandLine::Enqueue ? StartModes::kAddMusicList
                                                                : StartModes::kAddMusicListPlay};
     }
-    TStartTicket ticket(HandOff::runtimeFolder().isEmpty()
+    const QString runtime = HandOff::runtimeFolder();
+    TStartTicket ticket(runtime.isEmpty()
                             ? QString()
-                            : HandOff::runtimeFolder() + QLatin1Char('/') + instance +
-                                  QStringLiteral(".starts"));
+                            : runtime + QLatin1Char('/') + instance + QStringLiteral(".starts"));
     TInstanceLock lock(instance);
     if (lock.tryLock()) {
         ticket.Release();
