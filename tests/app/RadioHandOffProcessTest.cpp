@@ -62,7 +62,7 @@ TEST_F(RadioHandOffProcessTest, AStationThatNeverAnswersLeavesThePlayerRunning) 
     configure(kWholeList);
     QProcess* player = start({a});
     ASSERT_TRUE(waitReady());
-    EXPECT_EQ(run({QStringLiteral("--enqueue-play"), mute()}), 0);
+    EXPECT_EQ(runSorabi({QStringLiteral("--enqueue-play"), mute()}), 0);
     QThread::msleep(kPastTheTimeOutMs);
     ASSERT_EQ(player->state(), QProcess::Running) << "exit status " << player->exitStatus();
     EXPECT_TRUE(waitReady()); // and it still takes hand-offs
@@ -73,9 +73,9 @@ TEST_F(RadioHandOffProcessTest, AFileAskedForWhileTheStationOpensPlays) {
     configure(kCurrentFile);
     QProcess* player = start({a});
     ASSERT_TRUE(waitReady());
-    EXPECT_EQ(run({QStringLiteral("--enqueue-play"), mute()}), 0);
+    EXPECT_EQ(runSorabi({QStringLiteral("--enqueue-play"), mute()}), 0);
     QThread::msleep(1000);
-    EXPECT_EQ(run({QStringLiteral("--enqueue-play"), c}), 0);
+    EXPECT_EQ(runSorabi({QStringLiteral("--enqueue-play"), c}), 0);
     QThread::msleep(kPastTheTimeOutMs);
     EXPECT_EQ(terminate(player), QStringList{c}); // what played at exit
 }

@@ -115,11 +115,11 @@ TEST_F(StartModesProcessTest, EnqueueHandsFilesToTheRunningPlayer) {
     QProcess* player = start({});
     ASSERT_TRUE(waitReady());
     // Relative names are taken from the folder the command runs in.
-    EXPECT_EQ(run({QStringLiteral("--enqueue"), QStringLiteral("album/a.mp3"),
-                   QStringLiteral("b 노래.mp3")},
-                  music->path()),
+    EXPECT_EQ(runSorabi({QStringLiteral("--enqueue"), QStringLiteral("album/a.mp3"),
+                         QStringLiteral("b 노래.mp3")},
+                        music->path()),
               0);
-    EXPECT_EQ(run({QStringLiteral("--enqueue"), c, QStringLiteral("/nowhere/x.mp3")}), 0);
+    EXPECT_EQ(runSorabi({QStringLiteral("--enqueue"), c, QStringLiteral("/nowhere/x.mp3")}), 0);
     EXPECT_EQ(terminate(player), (QStringList{a, b, c}));
 }
 
@@ -134,15 +134,15 @@ TEST_F(StartModesProcessTest, EnqueuePlayStartsThePlayerWhenNoneRuns) {
 
 TEST_F(StartModesProcessTest, ShellCommandsReachTheRunningPlayer) {
     // Nobody to take it: a clear failure.
-    EXPECT_EQ(run({QStringLiteral("--shell-command"), QStringLiteral("/CL")}), 1);
+    EXPECT_EQ(runSorabi({QStringLiteral("--shell-command"), QStringLiteral("/CL")}), 1);
 
     configure(kWholeList);
     QProcess* player = start({a});
     ASSERT_TRUE(waitReady());
-    EXPECT_EQ(run({QStringLiteral("--shell-command"), b + QStringLiteral(" /#0")}), 0);
-    EXPECT_EQ(run({QStringLiteral("--shell-command"), QStringLiteral("/cl")}), 0);
-    EXPECT_EQ(run({QStringLiteral("--shell-command"), c + QStringLiteral(" /#1")}), 0);
-    EXPECT_EQ(run({QStringLiteral("--shell-command"), a + QStringLiteral(" /#2")}), 0);
+    EXPECT_EQ(runSorabi({QStringLiteral("--shell-command"), b + QStringLiteral(" /#0")}), 0);
+    EXPECT_EQ(runSorabi({QStringLiteral("--shell-command"), QStringLiteral("/cl")}), 0);
+    EXPECT_EQ(runSorabi({QStringLiteral("--shell-command"), c + QStringLiteral(" /#1")}), 0);
+    EXPECT_EQ(runSorabi({QStringLiteral("--shell-command"), a + QStringLiteral(" /#2")}), 0);
     EXPECT_EQ(terminate(player), (QStringList{c, a}));
 }
 
@@ -204,8 +204,8 @@ TEST_F(StartModesProcessTest, AddressesAsArgumentsReachTheList) {
     const QString second = QStringLiteral("https://127.0.0.1:9/second");
     QProcess* player = start({first});
     ASSERT_TRUE(waitReady());
-    EXPECT_EQ(run({second}), 0);
-    EXPECT_EQ(run({QStringLiteral("mms://127.0.0.1:9/third")}), 0);
+    EXPECT_EQ(runSorabi({second}), 0);
+    EXPECT_EQ(runSorabi({QStringLiteral("mms://127.0.0.1:9/third")}), 0);
     EXPECT_EQ(terminate(player),
               (QStringList{first, second, QStringLiteral("mms://127.0.0.1:9/third")}));
 }

@@ -88,7 +88,7 @@ bool PlayerProcessTest::waitReady() {
     return false;
 }
 
-int PlayerProcessTest::run(const QStringList& arguments, const QString& folder) {
+int PlayerProcessTest::runSorabi(const QStringList& arguments, const QString& folder) {
     QProcess* process = start(arguments, folder);
     return process->waitForFinished(30000) ? process->exitCode() : -1;
 }

@@ -21,7 +21,7 @@ protected:
     // start; false after 20 s.
     static bool waitReady();
     // Runs a short-lived command of the program to its end; its exit code, or -1 after 30 s.
-    int run(const QStringList& arguments, const QString& folder = {});
+    int runSorabi(const QStringList& arguments, const QString& folder = {});
     // Asks the player to end as the session would (SIGTERM), expects a clean end within
     // `waitMs`, and reads the list it saved.
     QStringList terminate(QProcess* player, int waitMs = 15000);
