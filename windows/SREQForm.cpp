@@ -9,6 +9,8 @@
 #include "skin/SkinImage.h"
 #include "skin/SkinLayout.h"
 #include "windows/SRAddEQForm.h"
+#include "windows/SkinControls.h"
+#include "windows/StateButtons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,31 +59,14 @@ TSREQForm::~TSREQForm() {
 void TSREQForm::createControls() {
     const QSize design(kWidth, kHeight);
     for (const TSkinControl& skin : skinControls(frEQ)) {
-        TSkinImage* image = nullptr;
-        if (skin.flags & scButton) {
-            auto* b = new TSkinButton(this);
-            b->setDrawer([this](TSkinImage* target, const QString& imageName) {
-                m_dm.DrawSkinData(frEQ, target, imageName);
-            });
-            b->setBaseName(skin.images.value(0));
-            image = b;
-        } else {
-            image = new TSkinImage(this);
-        }
-        image->setObjectName(skin.object);
-        image->setGeometry(placeSkinControl(skin, design, design));
-        image->setStretch(skin.flags & scStretch);
-        m_controls.insert(skin.object, image);
+        m_controls.insert(skin.object, CreateSkinControl(m_dm, frEQ, skin, this,
+                                                         placeSkinControl(skin, design, design)));
     }
     // The on/off switch draws the images of the current state.
     button("Image_EQ_Use")->setNames([this](TSkinButton::Look look) {
-        QString name = m_dm.EQ().OnEQ() ? QStringLiteral("SRSKIN_EQ_BUTTON_ON")
-                                        : QStringLiteral("SRSKIN_EQ_BUTTON_OFF");
-        if (look == TSkinButton::Look::Over)
-            name += QLatin1String("_OVER");
-        else if (look == TSkinButton::Look::Down)
-            name += QLatin1String("_DOWN");
-        return name;
+        return (m_dm.EQ().OnEQ() ? QStringLiteral("SRSKIN_EQ_BUTTON_ON")
+                                 : QStringLiteral("SRSKIN_EQ_BUTTON_OFF")) +
+               StateButtons::LookSuffix(look);
     });
     button("Image_EQ_Use")->setToolTip(N_("이퀄라이저 On/Off"));
     button("Image_EQ_Save")->setToolTip(N_("프리셋 저장"));
