@@ -3,6 +3,7 @@
 // the sink's monitor with parec, with the equalizer on and off.
 #include "app/SRDM.h"
 #include "tests/audio/AudioFixtures.h"
+#include "tests/audio/NullSinkTest.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -40,41 +41,8 @@ double CascadeDb(double freq) {
     return 20 * std::log10(std::abs(h));
 }
 
-class EQPulse : public ::testing::Test {
+class EQPulse : public NullSinkTest {
 protected:
-    void SetUp() override {
-        const QString runtime = dir.filePath(QStringLiteral("pulse"));
-        QDir().mkpath(runtime);
-        const QString socket = runtime + QStringLiteral("/native");
-        QFile config(runtime + QStringLiteral("/test.pa"));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("load-module module-null-sink sink_name=testsink rate=44100 channels=2\n"
-                     "load-module module-native-protocol-unix auth-anonymous=1 socket=" +
-                     socket.toUtf8() + "\nset-default-sink testsink\n");
-        config.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), runtime);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), runtime);
-        daemon.setProcessEnvironment(env);
-        daemon.start(QStringLiteral("pulseaudio"),
-                     {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                      QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disable-shm=yes"),
-                      QStringLiteral("--log-level=error"), QStringLiteral("-F"),
-                      config.fileName()});
-        ASSERT_TRUE(daemon.waitForStarted());
-        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(socket); }, 20000));
-        server = QStringLiteral("unix:") + socket;
-        qputenv("PULSE_SERVER", server.toUtf8());
-        qputenv("SORABI_AUDIO_OUTPUT", "pulse");
-    }
-    void TearDown() override {
-        qputenv("SORABI_AUDIO_OUTPUT", "null");
-        qunsetenv("PULSE_SERVER");
-        daemon.terminate();
-        daemon.waitForFinished();
-    }
-
     // The ten band tones one after another, each at 1/8 of full scale before the stereo spread.
     QString BandTones() {
         const QString path = dir.filePath(QStringLiteral("bands.wav"));
@@ -99,13 +67,7 @@ protected:
     std::vector<double> PlayAndMeasure(TSRDM& dm, const QString& file) {
         const QString raw = dir.filePath(QStringLiteral("rec%1.raw").arg(++records));
         QProcess parec;
-        parec.setStandardOutputFile(raw);
-        parec.start(QStringLiteral("parec"),
-                    {QStringLiteral("--server=") + server, QStringLiteral("-d"),
-                     QStringLiteral("testsink.monitor"), QStringLiteral("--format=float32le"),
-                     QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
-                     QStringLiteral("--raw")});
-        EXPECT_TRUE(parec.waitForStarted());
+        StartRecording(parec, raw);
         bool ended = false;
         QObject::connect(&dm.Playback(), &TPlaybackController::playEnded, &dm,
                          [&] { ended = true; });
@@ -132,8 +94,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    QProcess daemon;
-    QString server;
     int records = 0;
 };
 

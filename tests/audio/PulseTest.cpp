@@ -2,6 +2,7 @@
 // plays is recorded from the sink's monitor with parec and measured.
 #include "audio/MyMPlayer.h"
 #include "tests/audio/AudioFixtures.h"
+#include "tests/audio/NullSinkTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,55 +15,15 @@ using namespace sorabi::test;
 
 namespace {
 
-class Pulse : public ::testing::Test {
+class Pulse : public NullSinkTest {
 protected:
-    void SetUp() override {
-        runtime_ = dir_.filePath(QStringLiteral("pulse"));
-        QDir().mkpath(runtime_);
-        const QString socket = runtime_ + QStringLiteral("/native");
-        QFile config(runtime_ + QStringLiteral("/test.pa"));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("load-module module-null-sink sink_name=testsink rate=44100 channels=2\n"
-                     "load-module module-native-protocol-unix auth-anonymous=1 socket=" +
-                     socket.toUtf8() + "\nset-default-sink testsink\n");
-        config.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), runtime_);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_);
-        env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), runtime_);
-        daemon_.setProcessEnvironment(env);
-        daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        daemon_.start(QStringLiteral("pulseaudio"),
-                      {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                       QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disable-shm=yes"),
-                       QStringLiteral("--log-level=error"), QStringLiteral("-F"),
-                       config.fileName()});
-        ASSERT_TRUE(daemon_.waitForStarted());
-        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(socket); }, 20000));
-        server_ = QStringLiteral("unix:") + socket;
-        qputenv("PULSE_SERVER", server_.toUtf8());
-        qputenv("SORABI_AUDIO_OUTPUT", "pulse");
-    }
-    void TearDown() override {
-        qputenv("SORABI_AUDIO_OUTPUT", "null");
-        qunsetenv("PULSE_SERVER");
-        daemon_.terminate();
-        daemon_.waitForFinished();
-    }
-
     // Plays `file` to its end while parec records the monitor; the recorded stereo floats.
     std::vector<float> PlayAndRecord(const QString& file, float masterVolume,
                                      const char* output = "pulse") {
         qputenv("SORABI_AUDIO_OUTPUT", output);
         const QString raw = dir_.filePath(QStringLiteral("rec%1.raw").arg(++records_));
         QProcess parec;
-        parec.setStandardOutputFile(raw);
-        parec.start(QStringLiteral("parec"),
-                    {QStringLiteral("--server=") + server_, QStringLiteral("-d"),
-                     QStringLiteral("testsink.monitor"), QStringLiteral("--format=float32le"),
-                     QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
-                     QStringLiteral("--raw")});
-        EXPECT_TRUE(parec.waitForStarted());
+        StartRecording(parec, raw);
         {
             TMyMPlayer player;
             EXPECT_TRUE(player.BassReady());
@@ -92,8 +53,6 @@ protected:
     }
 
     QTemporaryDir dir_;
-    QString runtime_, server_;
-    QProcess daemon_;
     int records_ = 0;
 };
 
