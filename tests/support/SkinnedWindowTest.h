@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -23,11 +24,14 @@ inline TSRDM::Options dataModuleOptions(const QString& folder) {
 // settings live in the test's own temporary folder. Windows the test keeps go before `dm`.
 class SkinnedWindowTest : public ::testing::Test {
 protected:
-    // A data module made and created as at start, in place of the one `dm` held.
-    void StartDataModule() {
+    // A data module made and created as at start, in place of the one `dm` held; `before`
+    // then sees it first, to store what earlier runs would have left.
+    void StartDataModule(const std::function<void(TSRDM&)>& before = {}) {
         dm.reset();
         dm = std::make_unique<TSRDM>(dataModuleOptions(dir.path()));
         dm->DataModuleCreate();
+        if (before)
+            before(*dm);
     }
 
     QTemporaryDir dir;

@@ -28,9 +28,7 @@ protected:
     void TearDown() override { Stop(); }
     // A start of the program with what earlier runs stored.
     void Start(const std::function<void(TSRDM&)>& before = {}) {
-        StartDataModule();
-        if (before)
-            before(*dm);
+        StartDataModule(before);
         main = std::make_unique<TSRMainForm>(*dm);
         eq = std::make_unique<TSREQForm>(*dm, main.get());
     }

@@ -28,9 +28,7 @@ protected:
     void TearDown() override { Stop(); }
     // A start of the program as app/Startup.cpp makes it, with what earlier runs stored.
     void Start(const std::function<void(TSRDM&)>& before = {}) {
-        StartDataModule();
-        if (before)
-            before(*dm);
+        StartDataModule(before);
         dm->Layout().ReadFormInfos();
         main = std::make_unique<TSRMainForm>(*dm);
         mini = std::make_unique<TSRMiniForm>(*dm);
