@@ -4,6 +4,7 @@
 #include "app/DataFolders.h"
 #include "app/PlaylistFiles.h"
 #include "app/SRDM.h"
+#include "tests/support/DataModuleOptions.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDBusConnection>
@@ -107,10 +108,7 @@ protected:
         bus = nullptr;
     }
     void SetUp() override {
-        TSRDM::Options options;
-        options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-        options.programFolder = sorabi::test::buildPath(QString());
-        dm = std::make_unique<TSRDM>(options);
+        dm = std::make_unique<TSRDM>(sorabi::test::dataModuleOptions(dir.path()));
         dm->DataModuleCreate();
         // A stand-in main window: the player ending closes it.
         dm->Layout().Register(frControl, &mainWindow);

@@ -5,6 +5,7 @@
 #include "app/SRDM.h"
 #include "services/MprisService.h"
 #include "tests/audio/AudioFixtures.h"
+#include "tests/support/DataModuleOptions.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -49,10 +50,7 @@ protected:
     void SetUp() override {
         for (const QString& f : files)
             ASSERT_FALSE(f.isEmpty()) << "ffmpeg could not make the fixtures";
-        TSRDM::Options options;
-        options.settingsPath = settingsDir.filePath(QStringLiteral("settings.db"));
-        options.programFolder = sorabi::test::buildPath(QString());
-        dm = std::make_unique<TSRDM>(options);
+        dm = std::make_unique<TSRDM>(sorabi::test::dataModuleOptions(settingsDir.path()));
         dm->DataModuleCreate();
         dm->FormInit();
         // What an earlier test saved at its end was loaded and may play.

@@ -4,6 +4,7 @@
 // window.
 #include "app/RegKeys.h"
 #include "app/SRDM.h"
+#include "tests/support/DataModuleOptions.h"
 #include "tests/support/TestEnv.h"
 #include "tests/tags/TagFixtures.h"
 
@@ -19,10 +20,7 @@ class DataModulePlayback : public ::testing::Test {
 protected:
     void SetUp() override {
         qputenv("SORABI_AUDIO_NULL_SPEED", "40");
-        TSRDM::Options options;
-        options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-        options.programFolder = sorabi::test::buildPath(QString());
-        dm = std::make_unique<TSRDM>(options);
+        dm = std::make_unique<TSRDM>(sorabi::test::dataModuleOptions(dir.path()));
         dm->DataModuleCreate();
     }
     QString Tagged(const QString& name, const QString& title) {

@@ -4,6 +4,7 @@
 #include "app/SRDM.h"
 #include "services/MprisService.h"
 #include "tests/audio/AudioFixtures.h"
+#include "tests/support/DataModuleOptions.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDBusConnection>
@@ -45,10 +46,7 @@ protected:
         url = QStringLiteral("http://127.0.0.1:%1/live")
                   .arg(QString::fromLatin1(server.readLine().trimmed()));
 
-        TSRDM::Options options;
-        options.settingsPath = dir.filePath(QStringLiteral("settings.db"));
-        options.programFolder = sorabi::test::buildPath(QString());
-        dm = std::make_unique<TSRDM>(options);
+        dm = std::make_unique<TSRDM>(sorabi::test::dataModuleOptions(dir.path()));
         dm->DataModuleCreate();
         dm->FormInit();
         dm->Stop();

@@ -1,24 +1,14 @@
 #pragma once
 
 #include "app/SRDM.h"
-#include "tests/support/TestEnv.h"
+#include "tests/support/DataModuleOptions.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace sorabi::test {
-
-// The options the program's start gives the data module: its settings file in `folder`, the
-// build tree (skins, catalogues, data files) as the program folder.
-inline TSRDM::Options dataModuleOptions(const QString& folder) {
-    TSRDM::Options options;
-    options.settingsPath = QDir(folder).filePath(QStringLiteral("settings.db"));
-    options.programFolder = buildPath(QString());
-    return options;
-}
 
 // Tests of skinned windows: each test makes its windows on a data module of its own, whose
 // settings live in the test's own temporary folder. Windows the test keeps go before `dm`.

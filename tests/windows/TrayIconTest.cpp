@@ -5,7 +5,7 @@
 #include "windows/TrayIcon.h"
 
 #include "app/SRDM.h"
-#include "tests/support/SkinnedWindowTest.h"
+#include "tests/support/DataModuleOptions.h"
 #include "tests/support/TestEnv.h"
 #include "windows/MainMenus.h"
 #include "windows/MenuCommandRunner.h"
