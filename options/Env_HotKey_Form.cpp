@@ -3,6 +3,7 @@
 #include "app/SRDM.h"
 #include "options/HotKeyText.h"
 #include "services/ComponentTranslator.h"
+#include "services/HotKeyManager.h"
 #include "services/TextMark.h"
 
 #include <QCheckBox>
@@ -75,6 +76,21 @@ TEnv_HotKey_Form::TEnv_HotKey_Form(TSRDM& dm) : TEnvPage(dm, QStringLiteral("Env
     QVBoxLayout* section = AddSection("Label_HotKey", N_("단축키 설정"));
     CheckBox_UseHotKey = AddCheckBox(section, "CheckBox_UseHotKey", N_("단축기 사용"));
     AddNote(section, N_("- 소라비이 실행 중이면 어디서든 작동하는 단축키 입니다."));
+    // Which of the two ways takes the keys on this desktop.
+    switch (m_dm.HotKeyManager1().Method()) {
+    case THotKeyMethod::Portal:
+        AddNote(section, N_("- 데스크톱의 단축키 포털을 사용합니다."))
+            ->setObjectName(QStringLiteral("Label_HotKeyMethod"));
+        break;
+    case THotKeyMethod::X11:
+        AddNote(section, N_("- X 서버의 키 잡기를 사용합니다."))
+            ->setObjectName(QStringLiteral("Label_HotKeyMethod"));
+        break;
+    case THotKeyMethod::None:
+        AddNote(section, N_("- 단축키를 받을 디스플레이가 없습니다."))
+            ->setObjectName(QStringLiteral("Label_HotKeyMethod"));
+        break;
+    }
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(1);
     grid->setColumnStretch(0, 1);

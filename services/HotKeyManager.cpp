@@ -5,7 +5,9 @@
 #include "services/HotKeyManager.h"
 
 #include "services/HotKeyValue.h"
+#include "services/PortalShortcuts.h"
 
+#include <QDBusConnection>
 #include <QSocketNotifier>
 #include <X11/keysym.h>
 #include <cstdlib>
@@ -79,6 +81,69 @@ bool THotKeyManager::Available() {
     return connectDisplay();
 }
 
+THotKeyMethod THotKeyManager::Method() {
+    if (!m_methodChosen) {
+        m_methodChosen = true;
+        const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland" ||
+                             !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        if (wayland && TPortalShortcuts::Offered(QDBusConnection::sessionBus()))
+            UsePortal(QDBusConnection::sessionBus());
+    }
+    if (m_portal)
+        return THotKeyMethod::Portal;
+    return connectDisplay() ? THotKeyMethod::X11 : THotKeyMethod::None;
+}
+
+void THotKeyManager::UsePortal(const QDBusConnection& bus) {
+    ClearHotKeys();
+    m_methodChosen = true;
+    m_portal = std::make_unique<TPortalShortcuts>(bus);
+    connect(m_portal.get(), &TPortalShortcuts::activated, this, &THotKeyManager::portalActivated);
+}
+
+QString THotKeyManager::PortalTrigger(int value) {
+    const std::string key = HotKeyValue::KeySymName(HotKeyValue::KeyCode(value));
+    if (value == 0 || key.empty())
+        return {};
+    QStringList parts;
+    if (value & HotKeyValue::kCtrl)
+        parts << QStringLiteral("CTRL");
+    if (value & HotKeyValue::kAlt)
+        parts << QStringLiteral("ALT");
+    if (value & HotKeyValue::kShift)
+        parts << QStringLiteral("SHIFT");
+    if (value & HotKeyValue::kWin)
+        parts << QStringLiteral("LOGO");
+    parts << QString::fromStdString(key);
+    return parts.join(QLatin1Char('+'));
+}
+
+void THotKeyManager::queuePortalBind() {
+    if (m_portalBindQueued)
+        return;
+    // A whole page of registrations becomes one request, so the desktop asks once.
+    m_portalBindQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_portalBindQueued = false;
+            QList<QPair<QString, QString>> shortcuts;
+            for (int value : std::as_const(m_portalValues))
+                shortcuts << qMakePair(QString::number(value), PortalTrigger(value));
+            if (m_portal)
+                m_portal->Bind(shortcuts);
+        },
+        Qt::QueuedConnection);
+}
+
+void THotKeyManager::portalActivated(const QString& id) {
+    bool ok = false;
+    const int value = id.toInt(&ok);
+    const int index = ok ? int(m_portalValues.indexOf(value)) : -1;
+    if (index >= 0)
+        Q_EMIT hotKeyPressed(value, index);
+}
+
 bool THotKeyManager::connectDisplay() {
     if (m_display)
         return true;
@@ -107,7 +172,16 @@ bool THotKeyManager::connectDisplay() {
 }
 
 bool THotKeyManager::AddHotKey(int value) {
-    if (value == 0 || HotKeys().contains(value) || !connectDisplay())
+    if (value == 0 || HotKeys().contains(value))
+        return false;
+    if (Method() == THotKeyMethod::Portal) {
+        if (PortalTrigger(value).isEmpty())
+            return false;
+        m_portalValues << value;
+        queuePortalBind();
+        return true;
+    }
+    if (!connectDisplay())
         return false;
     xcb_connection_t* c = m_display->connection;
     // The keyboard's mapping may have changed since the last registration.
@@ -162,11 +236,17 @@ void THotKeyManager::ungrab(int index) {
 }
 
 void THotKeyManager::ClearHotKeys() {
+    if (!m_portalValues.isEmpty()) {
+        m_portalValues.clear();
+        queuePortalBind();
+    }
     while (!m_grabs.isEmpty())
         ungrab(int(m_grabs.size()) - 1);
 }
 
 QList<int> THotKeyManager::HotKeys() const {
+    if (m_portal)
+        return m_portalValues;
     QList<int> values;
     for (const Grab& grab : m_grabs)
         values << grab.value;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The stored hot-key value: a virtual-key code in the low byte plus $2000 Shift, $4000 Ctrl,
 // $8000 Alt and $10000 the Windows key. Settings keep this form, so they move between systems.
@@ -25,5 +26,7 @@ inline int KeyCode(int value) {
 
 // The X key symbol of a virtual-key code; 0 when the code has none.
 std::uint32_t KeySym(int virtualKey);
+// The name of that key symbol ("Right", "a", "F5"); empty when the code has none.
+std::string KeySymName(int virtualKey);
 
 } // namespace HotKeyValue

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -140,6 +141,9 @@ TEST_F(EnvHotKey, StoredValuesLoadIntoTheRows) {
     EXPECT_EQ(page->KeyCodeEdit(4)->text(), QStringLiteral("34"));
     EXPECT_EQ(page->ComboBox(9)->currentIndex(), 3); // Ctrl+Alt
     EXPECT_FALSE(page->CheckBox(4)->isChecked());
+    // Under an X server the keys are grabbed there, and the page says so.
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("Label_HotKeyMethod"))->text(),
+              dm->_T(QStringLiteral("- X 서버의 키 잡기를 사용합니다.")));
     // Typed text never stays in a key field.
     QTest::keyClicks(page->KeyNameEdit(3), QStringLiteral("ab"));
     EXPECT_EQ(page->KeyNameEdit(3)->text(), QStringLiteral("B"));
