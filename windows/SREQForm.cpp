@@ -63,7 +63,7 @@ void TSREQForm::createControls() {
                                                          placeSkinControl(skin, design, design)));
     }
     // The on/off switch draws the images of the current state.
-    button("Image_EQ_Use")->setNames([this](TSkinButton::Look look) {
+    button("Image_EQ_Use")->setNames([this](TSkinButton::Look look) -> QString {
         return (m_dm.EQ().OnEQ() ? QStringLiteral("SRSKIN_EQ_BUTTON_ON")
                                  : QStringLiteral("SRSKIN_EQ_BUTTON_OFF")) +
                StateButtons::LookSuffix(look);
