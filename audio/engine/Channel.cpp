@@ -107,6 +107,9 @@ void PlaybackChannel::DecodeLoop() {
             flushMark_.store(ring_.WriteIndex(), std::memory_order_relaxed);
             seekBase_.store(request, std::memory_order_relaxed);
             seekEpoch_.fetch_add(1, std::memory_order_release);
+            // The output moves the position on only while it plays: a seek made before
+            // playing (or while paused) must read back as its target all the same.
+            position_.store(request, std::memory_order_relaxed);
             if (seekRequest_.load() < 0)
                 seekPending_.store(false, std::memory_order_release);
             continue;

@@ -212,6 +212,9 @@ TEST_F(PlayerState, PositionReadsMillisecondsAndSeeksWholeSeconds) {
     EXPECT_EQ(player.MusicPosition(), 0.0f); // open, not started
     player.SetMusicPosition(12.9f);
     EXPECT_EQ(player.MusicPosition(), 12000.0f);
+    // Still there once the decoder has taken the seek, though nothing plays yet.
+    QTest::qWait(300);
+    EXPECT_EQ(player.MusicPosition(), 12000.0f);
     player.ChangePos(3);
     EXPECT_EQ(player.MusicPosition(), 15000.0f);
     player.SetMusicPosition(60); // beyond the end: refused
