@@ -215,14 +215,6 @@ int RunSorabi(int argc, char** argv) {
         messages.Show(TUserMessages::Warning, dm.Title(),
                       dm._T(N_("스킨 파일을 사용할 수 없어 기본 스킨을 사용합니다.")) +
                           QLatin1Char('\n') + refused);
-    // The one box the start-up waits for, as the player always did.
-    if (!dm.BassReady())
-        QMessageBox::critical(
-            nullptr, QStringLiteral("Sorabi"),
-            dm._T(N_("사용 가능한 오디오 장치가 없거나 오디오 장치가 응답하지 않습니다..")) +
-                QLatin1Char('\n') +
-                dm._T(N_("윈도우에서 제공하는 장치관리자를 이용하여 오디오 장치를 점검하시기 "
-                         "바랍니다.")));
 
     // The window translates itself and registers with the data module as it is made.
     TSRMainForm mainForm(dm);
@@ -289,6 +281,16 @@ int RunSorabi(int argc, char** argv) {
     QObject::connect(&layout, &TWindowLayout::controlWindowShown, &dm, &TSRDM::FormInit);
     QObject::connect(&layout, &TWindowLayout::controlWindowShown, &handOff,
                      &THandOffServer::release);
+
+    // The one box the start-up waits for, as the player always did, before any window shows.
+    // The output has been opening on its own thread while the windows were made.
+    if (!dm.BassReady())
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Sorabi"),
+            dm._T(N_("사용 가능한 오디오 장치가 없거나 오디오 장치가 응답하지 않습니다..")) +
+                QLatin1Char('\n') +
+                dm._T(N_("윈도우에서 제공하는 장치관리자를 이용하여 오디오 장치를 점검하시기 "
+                         "바랍니다.")));
 
     // The control window of the stored mode, and only that one.
     layout.ShowAtStart();

@@ -22,19 +22,16 @@ constexpr float kBandWidth[TMyMPlayer::kBands] = {4, 4, 4, 4, 5, 6, 5, 4, 3, 3};
 TMyMPlayer::TMyMPlayer(QObject* AOwner)
     : QObject(AOwner), FEngine(std::make_unique<AudioEngine>()),
       FRandom(quint32(QDateTime::currentMSecsSinceEpoch())) {
-    // Our engine is linked in, so the "library" is always there; an opener is there when the
-    // FFmpeg build has its demuxer and decoder; audio CD reads through libcdio.
+    // Our engine is part of the program, so the "library" is always there; an opener is there
+    // when the FFmpeg build has its demuxer and decoder (asked at the first open, see
+    // OpenerFor); audio CD reads through libcdio.
     FBassDllLoader = true;
-    FBassAPEDlloader = FEngine->HasOpener(Opener::Ape);
-    FBassFLACDllLoader = FEngine->HasOpener(Opener::Flac);
-    FBassWMADllLoader = FEngine->HasOpener(Opener::Wma);
-    FBassCDDllLoader = FEngine->HasOpener(Opener::Cd);
 
     FMusicPlayIndex = -1;
     FMusicTimer.setInterval(300);
     connect(&FMusicTimer, &QTimer::timeout, this, &TMyMPlayer::MusicTimerTimer);
 
-    FBassReady = FEngine->Init();
+    FEngine->InitInBackground();
     for (int i = 0; i < kBands; ++i)
         FEQParams[size_t(i)] = {kBandCenter[i], kBandWidth[i], 0.0f};
 }
@@ -137,7 +134,7 @@ HCHANNEL TMyMPlayer::CreateMusicChannel(const QString& APath, TMusicExtType& AKi
         OpenUrl(APath);
         return 0;
     }
-    if (ch == 0 && FBassWMADllLoader) {
+    if (ch == 0 && BassDllWMADllLoaded()) {
         ch = FEngine->StreamCreateFile(Opener::Wma, APath, false);
         if (ch != 0) {
             AKind = etUrl;
@@ -153,13 +150,13 @@ Opener TMyMPlayer::OpenerFor(const QString& APath) const {
     // By the upper-cased extension; Any stands for "no opener" (an add-on that is missing).
     const QString ext = QLatin1Char('.') + QFileInfo(APath).suffix().toUpper();
     if (ext == QLatin1String(".FLAC"))
-        return FBassFLACDllLoader ? Opener::Flac : Opener::Any;
+        return BassDllFlacDllLoaded() ? Opener::Flac : Opener::Any;
     if (ext == QLatin1String(".WMA"))
-        return FBassWMADllLoader ? Opener::Wma : Opener::Any;
+        return BassDllWMADllLoaded() ? Opener::Wma : Opener::Any;
     if (ext == QLatin1String(".APE"))
-        return FBassAPEDlloader ? Opener::Ape : Opener::Any;
+        return BassDllAPEDllLoaded() ? Opener::Ape : Opener::Any;
     if (ext == QLatin1String(".CDA"))
-        return FBassCDDllLoader ? Opener::Cd : Opener::Any;
+        return FEngine->HasOpener(Opener::Cd) ? Opener::Cd : Opener::Any;
     if (ext == QLatin1String(".S3M") || ext == QLatin1String(".MOD"))
         return Opener::Music;
     return Opener::Core; // ".mp3", ".ogg", ".mpga", ".wav" and any other
@@ -271,7 +268,7 @@ void TMyMPlayer::SetMusicPlayMode(TMusicPlayMode AMode) {
 }
 
 void TMyMPlayer::Stop() {
-    if (!FBassReady)
+    if (!BassReady())
         return;
     CloseChannel();
     SetMusicPlayMode(pmStop);

@@ -34,10 +34,11 @@ public:
 
     // Properties.
     bool BassDllLoaded() const { return FBassDllLoader; }
-    bool BassDllAPEDllLoaded() const { return FBassAPEDlloader; }
-    bool BassDllFlacDllLoaded() const { return FBassFLACDllLoader; }
-    bool BassDllWMADllLoaded() const { return FBassWMADllLoader; }
-    bool BassReady() const { return FBassReady; }
+    // Asked when first needed: the answer loads the decoding library.
+    bool BassDllAPEDllLoaded() const { return FEngine->HasOpener(sorabi::audio::Opener::Ape); }
+    bool BassDllFlacDllLoaded() const { return FEngine->HasOpener(sorabi::audio::Opener::Flac); }
+    bool BassDllWMADllLoaded() const { return FEngine->HasOpener(sorabi::audio::Opener::Wma); }
+    bool BassReady() const { return FEngine->IsReady(); }
     TMusicRepeatType MusicRepeatType() const { return FMusicRepeatType; }
     void SetMusicRepeatType(TMusicRepeatType v) { FMusicRepeatType = v; }
     TMusicPlayType MusicPlayType() const { return FMusicPlayType; }
@@ -134,11 +135,6 @@ private:
     std::unique_ptr<sorabi::audio::AudioEngine> FEngine;
     QTimer FMusicTimer;
     bool FBassDllLoader = false;
-    bool FBassAPEDlloader = false;
-    bool FBassFLACDllLoader = false;
-    bool FBassWMADllLoader = false;
-    bool FBassCDDllLoader = false;
-    bool FBassReady = false;
     QString FPlayFileName;
     TPlainPlayListStore FOwnPlayList;
     TMusicPlayListStore* FMusicPlayList = &FOwnPlayList;

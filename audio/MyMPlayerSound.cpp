@@ -91,7 +91,7 @@ HCHANNEL TMyMPlayer::OpenSongStream(const QString& APath) {
     const Opener opener = OpenerFor(APath);
     if (opener != Opener::Any)
         ch = FEngine->StreamCreateFile(opener, APath, true);
-    if (ch == 0 && FBassWMADllLoader)
+    if (ch == 0 && BassDllWMADllLoaded())
         ch = FEngine->StreamCreateFile(Opener::Wma, APath, true);
     return ch;
 }

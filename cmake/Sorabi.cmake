@@ -36,4 +36,7 @@ function(sorabi_test name)
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
                          ENVIRONMENT "QT_QPA_PLATFORM=${platform}")
+    if("core" IN_LIST ARG_LABELS)
+        set_property(GLOBAL APPEND PROPERTY SORABI_CORE_TESTS ${name})
+    endif()
 endfunction()

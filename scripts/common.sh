@@ -22,9 +22,15 @@ install_missing() {
         "${missing[@]}" >/dev/null
 }
 
-build_tree() { # build_tree DIR [cmake args...]
+build_tree() { # build_tree DIR [cmake args...] [-- build args...]
     local dir="$1"
     shift
-    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j"$(nproc)"
+    local configure=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+        configure+=("$1")
+        shift
+    done
+    [ $# -gt 0 ] && shift
+    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}" >/dev/null
+    cmake --build "$dir" -j"$(nproc)" "$@"
 }

@@ -277,5 +277,6 @@ bool TPeResources::find(const Key& type, const Key& name, QByteArray* out, QStri
     }
     const Entry& entry = m_entries[*it];
     *out = m_image.mid(entry.offset, entry.size);
+    out->detach(); // its own bytes, whatever holds the image
     return true;
 }

@@ -50,15 +50,39 @@ bool TSkinPackage::open(const QString& path, QString* error) {
     return true;
 }
 
+// The module's bytes as a read-only mapping of its file: the sheets are cut from the page
+// cache without copying the whole file into the heap for every window's first sheet.
+bool TSkinPackage::mapModule(QByteArray* image, QString* error) const {
+    auto file = std::make_shared<QFile>(m_path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot open %1: %2").arg(m_path, file->errorString());
+        return false;
+    }
+    const qint64 size = file->size();
+    if (size > kMaxFileSize) {
+        *error = QStringLiteral("%1 is too large").arg(m_path);
+        return false;
+    }
+    if (uchar* bytes = size > 0 ? file->map(0, size) : nullptr) {
+        *image = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), size);
+        m_mapping = std::move(file);
+        return true;
+    }
+    *image = file->readAll(); // a file system without mappings
+    return true;
+}
+
 const TPeResources* TSkinPackage::module(QString* error) const {
     if (m_loaded)
         return &m_module;
     QByteArray image;
-    if (!readWholeFile(m_path, &image, error))
+    if (!mapModule(&image, error))
         return nullptr;
     QString why;
     if (!m_module.load(image, &why)) {
         *error = QStringLiteral("%1 is not a skin package: %2").arg(m_path, why);
+        m_module = TPeResources();
+        m_mapping.reset();
         return nullptr;
     }
     m_loaded = true;
@@ -69,6 +93,7 @@ void TSkinPackage::unload() {
     if (m_folder || !m_loaded)
         return;
     m_module = TPeResources();
+    m_mapping.reset(); // after the module, which points into it
     m_loaded = false;
 }
 
@@ -77,6 +102,7 @@ void TSkinPackage::close() {
     m_folder = false;
     m_path.clear();
     m_module = TPeResources();
+    m_mapping.reset();
     m_loaded = false;
     m_files.clear();
 }

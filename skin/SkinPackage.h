@@ -3,17 +3,19 @@
 #include "skin/PeResources.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // A skin package: descriptors (resources of type "XML") and sheets (bitmap resources) read by
 // name without regard to case. Two containers hold the same resources:
 // - a resource-only PE module, e.g. Skins/SRSkin_No1.dll;
 // - a folder with one file per resource: "<name>.xml" for a descriptor, "<name>.bmp" (a
 //   whole .bmp file) for a sheet, e.g. Control_xml.xml and Control_bmp.bmp.
-// A module may be unloaded once its sheets are decoded: it is read again from its file (and
+// A module may be unloaded once its sheets are decoded: it is mapped again from its file (and
 // checked again) only when another resource is asked for.
 class TSkinPackage {
 public:
@@ -42,11 +44,13 @@ private:
     QStringList folderNames(const QString& suffix) const;
     // The module's resource tree, read again from the file after an unload.
     const TPeResources* module(QString* error) const;
+    bool mapModule(QByteArray* image, QString* error) const;
 
     bool m_open = false;
     bool m_folder = false;
     QString m_path;
-    mutable TPeResources m_module;
+    mutable TPeResources m_module;            // may point into m_mapping
+    mutable std::shared_ptr<QFile> m_mapping; // the module file, mapped while loaded
     mutable bool m_loaded = false;
     QHash<QString, QString> m_files; // upper-case file name -> file name, folder only
 };

@@ -1,34 +1,14 @@
 #include "audio/engine/AudioEngine.h"
 
 #include "audio/engine/Channel.h"
-#include "audio/engine/FfmpegLog.h"
+#include "audio/engine/MediaBackend.h"
 #include "audio/engine/Mixer.h"
 
-#include <cmath>
 #include <vector>
-
-extern "C" {
-#include <libavutil/tx.h>
-}
 
 namespace sorabi::audio {
 
-struct AudioEngine::Fft {
-    AVTXContext* ctx = nullptr;
-    av_tx_fn fn = nullptr;
-    float window[512];
-    Fft() {
-        const float scale = 1.0f;
-        av_tx_init(&ctx, &fn, AV_TX_FLOAT_FFT, 0, 512, &scale, 0);
-        for (int i = 0; i < 512; ++i)
-            window[i] = 0.5f - 0.5f * std::cos(2.0f * float(M_PI) * float(i) / 512.0f);
-    }
-    ~Fft() { av_tx_uninit(&ctx); }
-};
-
 AudioEngine::AudioEngine() : mixer_(std::make_unique<Mixer>(&endSignal_)) {
-    // Bad input is answered by a failed open, not by decoder chatter on the terminal.
-    RouteFfmpegLog();
     noticeThread_ = std::thread([this] { NoticeLoop(); });
 }
 
@@ -40,7 +20,36 @@ AudioEngine::~AudioEngine() {
     noticeThread_.join();
 }
 
+void AudioEngine::InitInBackground(const OutputConfig& config) {
+    AwaitOutput();
+    Free();
+    std::lock_guard guard(openerLock_);
+    opener_ = std::thread([this, config] {
+        outputRate_ = config.rate;
+        output_ = OpenOutput(config, [mixer = mixer_.get()](float* out, int frames, bool mayWait) {
+            return mixer->Render(out, frames, mayWait);
+        });
+    });
+    openerPending_.store(true, std::memory_order_release);
+}
+
+void AudioEngine::AwaitOutput() const {
+    // The join publishes output_ to this thread, the flag to the others.
+    if (!openerPending_.load(std::memory_order_acquire))
+        return;
+    std::lock_guard guard(openerLock_);
+    if (opener_.joinable())
+        opener_.join();
+    openerPending_.store(false, std::memory_order_release);
+}
+
+bool AudioEngine::IsReady() const {
+    AwaitOutput();
+    return output_ != nullptr;
+}
+
 bool AudioEngine::Init(const OutputConfig& config) {
+    AwaitOutput();
     Free();
     outputRate_ = config.rate;
     output_ = OpenOutput(config, [mixer = mixer_.get()](float* out, int frames, bool mayWait) {
@@ -50,10 +59,12 @@ bool AudioEngine::Init(const OutputConfig& config) {
 }
 
 QString AudioEngine::OutputName() const {
+    AwaitOutput();
     return output_ ? output_->Name() : QString();
 }
 
 void AudioEngine::Free() {
+    AwaitOutput();
     std::map<HCHANNEL, std::shared_ptr<Channel>> all;
     {
         std::lock_guard guard(lock_);
@@ -71,7 +82,12 @@ void AudioEngine::Free() {
     }
 }
 
+bool AudioEngine::HasOpener(Opener opener) const {
+    return Media().OpenerAvailable(opener);
+}
+
 HCHANNEL AudioEngine::Add(std::unique_ptr<MediaSource> source, bool decode) {
+    AwaitOutput();
     std::shared_ptr<Channel> ch;
     if (decode)
         ch = std::make_shared<DecodeChannel>(std::move(source));
@@ -88,9 +104,10 @@ HCHANNEL AudioEngine::Add(std::unique_ptr<MediaSource> source, bool decode) {
 }
 
 HCHANNEL AudioEngine::StreamCreateFile(Opener opener, const QString& path, bool decode) {
+    AwaitOutput();
     if (!decode && !output_)
         return 0;
-    auto source = std::make_unique<MediaSource>();
+    auto source = Media().NewSource();
     source->SetCancel(&shuttingDown_);
     const bool opened =
         opener == Opener::Cd ? source->OpenCd(path) : source->OpenFile(path, opener);
@@ -100,9 +117,10 @@ HCHANNEL AudioEngine::StreamCreateFile(Opener opener, const QString& path, bool 
 }
 
 HCHANNEL AudioEngine::StreamCreateURL(const QString& url, const std::atomic<bool>* cancel) {
+    AwaitOutput();
     if (!output_)
         return 0;
-    auto source = std::make_unique<MediaSource>();
+    auto source = Media().NewSource();
     source->SetCancel(cancel ? cancel : &shuttingDown_);
     if (!source->OpenUrl(url, netTimeoutMs_))
         return 0;
@@ -110,9 +128,10 @@ HCHANNEL AudioEngine::StreamCreateURL(const QString& url, const std::atomic<bool
 }
 
 HCHANNEL AudioEngine::StreamCreateMemory(const QByteArray& data, bool decode) {
+    AwaitOutput();
     if (!decode && !output_)
         return 0;
-    auto source = std::make_unique<MediaSource>();
+    auto source = Media().NewSource();
     if (!source->OpenMemory(data))
         return 0;
     return Add(std::move(source), decode);
@@ -146,6 +165,7 @@ bool AudioEngine::ChannelFree(HCHANNEL ch) {
 }
 
 bool AudioEngine::ChannelPlay(HCHANNEL ch) {
+    AwaitOutput();
     {
         // Looked up and added under the lock: a free on another thread either comes first (no
         // channel) or after (and removes it from the mixer again).
@@ -164,6 +184,7 @@ bool AudioEngine::ChannelPlay(HCHANNEL ch) {
 }
 
 bool AudioEngine::ChannelPause(HCHANNEL ch) {
+    AwaitOutput();
     auto p = FindPlayback(ch);
     if (!p || !p->Playing())
         return false;
@@ -175,6 +196,7 @@ bool AudioEngine::ChannelPause(HCHANNEL ch) {
 }
 
 bool AudioEngine::ChannelStop(HCHANNEL ch) {
+    AwaitOutput();
     bool cut = false;
     {
         std::lock_guard guard(lock_);
@@ -305,19 +327,8 @@ bool AudioEngine::ChannelGetFFT512(HCHANNEL ch, float* out256) const {
     p->CopyHistory(samples);
     std::lock_guard guard(fftLock_);
     if (!fft_)
-        const_cast<AudioEngine*>(this)->fft_ = std::make_unique<Fft>();
-    if (!fft_->ctx)
-        return false;
-    // The transform's SIMD code wants its buffers aligned.
-    alignas(64) AVComplexFloat in[512];
-    alignas(64) AVComplexFloat out[512];
-    for (int i = 0; i < 512; ++i)
-        in[i] = {samples[i] * fft_->window[i], 0.0f};
-    fft_->fn(fft_->ctx, out, in, sizeof(AVComplexFloat));
-    // A full-scale sine gives about 0.5 in its peak bin.
-    for (int k = 0; k < 256; ++k)
-        out256[k] = std::hypot(out[k].re, out[k].im) * (2.0f / 512.0f);
-    return true;
+        const_cast<AudioEngine*>(this)->fft_ = Media().NewFft();
+    return fft_->Magnitudes(samples, out256);
 }
 
 QList<QByteArray> AudioEngine::ChannelGetTagsIcy(HCHANNEL ch) const {
@@ -382,11 +393,13 @@ bool AudioEngine::ChannelRemoveFX(HCHANNEL ch, HFX fx) {
 }
 
 void AudioEngine::SetVolume(float volume) {
+    AwaitOutput();
     if (output_ && std::isfinite(volume))
         output_->SetVolume(std::clamp(volume, 0.0f, 1.0f));
 }
 
 float AudioEngine::GetVolume() const {
+    AwaitOutput();
     return output_ ? output_->Volume() : 0.0f;
 }
 

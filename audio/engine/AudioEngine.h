@@ -32,6 +32,7 @@ class Channel;
 class PlaybackChannel;
 class DecodeChannel;
 class Mixer;
+class SpectrumFft;
 
 // The player's audio library: channels by handle, one output, effects, stream tags.
 //
@@ -49,10 +50,13 @@ public:
 
     // Opens the output; false (and no playback channels) when none is usable.
     bool Init(const OutputConfig& config = OutputConfig::FromEnvironment());
-    bool IsReady() const { return output_ != nullptr; }
+    // Opens the output on a thread of its own (connecting to a sound server takes a while);
+    // every call that needs the output waits until it is open.
+    void InitInBackground(const OutputConfig& config = OutputConfig::FromEnvironment());
+    bool IsReady() const;
     QString OutputName() const;
     void Free();
-    bool HasOpener(Opener opener) const { return OpenerAvailable(opener); }
+    bool HasOpener(Opener opener) const;
     // How long opening an address may take before it fails (10 s unless changed).
     void SetNetTimeout(int ms) { netTimeoutMs_ = ms; }
     // Makes opens still under way on other threads give up now (before the engine goes).
@@ -125,8 +129,12 @@ private:
     std::thread noticeThread_;
 
     mutable std::mutex fftLock_;
-    struct Fft;
-    std::unique_ptr<Fft> fft_; // guarded by fftLock_
+    std::unique_ptr<SpectrumFft> fft_; // guarded by fftLock_
+
+    void AwaitOutput() const;
+    mutable std::thread opener_; // InitInBackground's, until AwaitOutput joins it
+    mutable std::mutex openerLock_;
+    mutable std::atomic<bool> openerPending_{false};
 };
 
 } // namespace sorabi::audio

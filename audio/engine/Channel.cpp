@@ -4,6 +4,8 @@
 // output thread, by an epoch, from which ring index on the data is current.
 #include "audio/engine/Channel.h"
 
+#include "audio/engine/MediaBackend.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -91,7 +93,7 @@ void PlaybackChannel::WaitForRoom(size_t floats) {
 }
 
 void PlaybackChannel::DecodeLoop() {
-    SampleConverter converter(SampleKind::Float, 2, outputRate_);
+    const auto converter = Media().NewConverter(SampleKind::Float, 2, outputRate_);
     std::vector<uint8_t> pending;
     size_t at = 0;
     bool sourceEnded = false;
@@ -100,7 +102,7 @@ void PlaybackChannel::DecodeLoop() {
         if (request >= 0) {
             pending.clear();
             at = 0;
-            converter.Reset();
+            converter->Reset();
             source_->Seek(request);
             sourceEnded = false;
             decoderDone_.store(false, std::memory_order_release);
@@ -133,11 +135,11 @@ void PlaybackChannel::DecodeLoop() {
         }
         const DecodedFrame f = source_->Next();
         if (!f.frame) {
-            converter.Flush(&pending);
+            converter->Flush(&pending);
             sourceEnded = true;
             continue;
         }
-        converter.Convert(f.frame, f.skip, &pending);
+        converter->Convert(f.frame, f.skip, &pending);
     }
 }
 
@@ -249,15 +251,16 @@ void PlaybackChannel::PublishEq() {
 }
 
 DecodeChannel::DecodeChannel(std::unique_ptr<MediaSource> source)
-    : Channel(std::move(source)), converter_(format_.eightBit ? SampleKind::U8 : SampleKind::S16,
-                                             std::min(format_.channels, 2), format_.rate) {}
+    : Channel(std::move(source)),
+      converter_(Media().NewConverter(format_.eightBit ? SampleKind::U8 : SampleKind::S16,
+                                      std::min(format_.channels, 2), format_.rate)) {}
 
 bool DecodeChannel::SeekBytes(int64_t bytes) {
     const int64_t frame = bytes / BytesPerFrame();
     if (bytes < 0 || (format_.lengthFrames >= 0 && frame > format_.lengthFrames) ||
         !source_->Seek(frame))
         return false;
-    converter_.Reset();
+    converter_->Reset();
     pending_.clear();
     pendingPos_ = 0;
     sourceEnded_ = false;
@@ -283,11 +286,11 @@ int DecodeChannel::GetData(void* buffer, int bytes) {
             break;
         const DecodedFrame f = source_->Next();
         if (!f.frame) {
-            converter_.Flush(&pending_);
+            converter_->Flush(&pending_);
             sourceEnded_ = true;
             continue;
         }
-        converter_.Convert(f.frame, f.skip, &pending_);
+        converter_->Convert(f.frame, f.skip, &pending_);
     }
     if (got == 0 && !IsActive())
         return -1;

@@ -133,7 +133,7 @@ public:
     int GetData(void* buffer, int bytes);
 
 private:
-    SampleConverter converter_;
+    std::unique_ptr<SampleConverter> converter_;
     std::vector<uint8_t> pending_;
     size_t pendingPos_ = 0;
     bool sourceEnded_ = false;

@@ -381,3 +381,40 @@ TEST_F(StartupProcessTest, RefusedSkinAndCatalogueAreToldOnceAndTheSkinIsBuiltIn
         EXPECT_TRUE(messages[1].contains(QString::fromUtf8(c.reason)));
     }
 }
+
+namespace {
+
+// Whether the running process has mapped a library whose file name contains `name`.
+bool mapsLibrary(qint64 pid, const QByteArray& name) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+} // namespace
+
+// The codec libraries are loaded by the first track, not by the start: a player at rest
+// neither waited for them nor holds their memory, and the first track still plays.
+TEST_F(StartupProcessTest, DecodingLibrariesWaitForTheFirstTrack) {
+    const QString mp3 = home.filePath(QStringLiteral("tone.mp3"));
+    ASSERT_EQ(sorabi::test::runProgram(QStringLiteral("ffmpeg"),
+                                       {QStringLiteral("-v"), QStringLiteral("quiet"),
+                                        QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                        QStringLiteral("-i"),
+                                        QStringLiteral("sine=frequency=440:duration=20"), mp3}),
+              0);
+    environment.insert(QStringLiteral("SORABI_AUDIO_OUTPUT"), QStringLiteral("null"));
+    QProcess* player = start();
+    ASSERT_TRUE(waitReady());
+    ASSERT_TRUE(waitForWindows(hasMain));
+    EXPECT_FALSE(mapsLibrary(player->processId(), "libsorabi_ffmpeg"));
+    EXPECT_FALSE(mapsLibrary(player->processId(), "libavcodec"));
+
+    ASSERT_EQ(runSorabi({mp3}), 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (!mapsLibrary(player->processId(), "libavcodec") && clock.elapsed() < 15000)
+        QThread::msleep(50);
+    EXPECT_TRUE(mapsLibrary(player->processId(), "libsorabi_ffmpeg"));
+    EXPECT_TRUE(mapsLibrary(player->processId(), "libavcodec"));
+    EXPECT_TRUE(terminate(player).contains(mp3)); // the list kept what played
+}

@@ -1,7 +1,7 @@
 // An audio-CD track through FFmpeg's raw PCM demuxer: the track reader stands in for the
 // file, so seeking, the decoder thread and every effect work as for any other source.
 #include "audio/cd/CdTrackReader.h"
-#include "audio/engine/MediaSource.h"
+#include "audio/ffmpeg/FfmpegSource.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -12,14 +12,14 @@ namespace sorabi::audio {
 
 struct CdIo {
     static int Read(void* opaque, uint8_t* buf, int size) {
-        auto* s = static_cast<MediaSource*>(opaque);
+        auto* s = static_cast<FfmpegSource*>(opaque);
         const int n = s->cd_->Read(buf, size);
         if (n == 0)
             return AVERROR_EOF;
         return n < 0 ? AVERROR(EIO) : n;
     }
     static int64_t Seek(void* opaque, int64_t offset, int whence) {
-        CdTrackReader& cd = *static_cast<MediaSource*>(opaque)->cd_;
+        CdTrackReader& cd = *static_cast<FfmpegSource*>(opaque)->cd_;
         int64_t to = 0;
         switch (whence & ~AVSEEK_FORCE) {
         case AVSEEK_SIZE:
@@ -40,7 +40,7 @@ struct CdIo {
     }
 };
 
-bool MediaSource::OpenCd(const QString& cdaPath) {
+bool FfmpegSource::OpenCd(const QString& cdaPath) {
     const AVInputFormat* raw = av_find_input_format(AV_NE("s16be", "s16le"));
     if (!raw)
         return false;
@@ -63,7 +63,7 @@ bool MediaSource::OpenCd(const QString& cdaPath) {
         return false;
     fmt_->pb = io_;
     fmt_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    fmt_->interrupt_callback = {&MediaSource::Interrupted, this};
+    fmt_->interrupt_callback = {&FfmpegSource::Interrupted, this};
     AVDictionary* opts = nullptr;
     av_dict_set(&opts, "sample_rate", "44100", 0);
     av_dict_set(&opts, "ch_layout", "stereo", 0);

@@ -1,7 +1,7 @@
 // Opening and decoding through FFmpeg. Every opener whitelists its container formats and
 // protocols so a path can never reach a demuxer or protocol the player did not ask for; an
 // address is opened with a deadline, and reads afterwards give up on a stalled server.
-#include "audio/engine/MediaSource.h"
+#include "audio/ffmpeg/FfmpegSource.h"
 
 #include "audio/cd/CdTrackReader.h"
 #include "audio/engine/PlaylistAnswer.h"
@@ -56,7 +56,7 @@ constexpr int kMaxPlaylistBytes = 64 * 1024;
 
 struct MemoryIo {
     static int Read(void* opaque, uint8_t* buf, int size) {
-        auto* s = static_cast<MediaSource*>(opaque);
+        auto* s = static_cast<FfmpegSource*>(opaque);
         const int64_t left = s->memory_.size() - s->memoryPos_;
         if (left <= 0)
             return AVERROR_EOF;
@@ -66,7 +66,7 @@ struct MemoryIo {
         return n;
     }
     static int64_t Seek(void* opaque, int64_t offset, int whence) {
-        auto* s = static_cast<MediaSource*>(opaque);
+        auto* s = static_cast<FfmpegSource*>(opaque);
         const int64_t size = s->memory_.size();
         int64_t to = 0;
         switch (whence & ~AVSEEK_FORCE) {
@@ -91,7 +91,7 @@ struct MemoryIo {
     }
 };
 
-bool OpenerAvailable(Opener opener) {
+bool FfmpegOpenerAvailable(Opener opener) {
     switch (opener) {
     case Opener::Cd:
         return av_find_input_format("s16le") && avcodec_find_decoder(AV_CODEC_ID_PCM_S16LE);
@@ -111,20 +111,20 @@ bool OpenerAvailable(Opener opener) {
     return false;
 }
 
-MediaSource::MediaSource() = default;
+FfmpegSource::FfmpegSource() = default;
 
-MediaSource::~MediaSource() {
+FfmpegSource::~FfmpegSource() {
     Close();
 }
 
-int MediaSource::Interrupted(void* self) {
-    auto* s = static_cast<MediaSource*>(self);
+int FfmpegSource::Interrupted(void* self) {
+    auto* s = static_cast<FfmpegSource*>(self);
     if (s->cancel_ && s->cancel_->load(std::memory_order_relaxed))
         return 1;
     return s->deadlineMs_ != 0 && NowMs() > s->deadlineMs_;
 }
 
-void MediaSource::Close() {
+void FfmpegSource::Close() {
     avcodec_free_context(&dec_);
     if (fmt_)
         avformat_close_input(&fmt_);
@@ -141,14 +141,14 @@ void MediaSource::Close() {
     stream_ = -1;
 }
 
-bool MediaSource::OpenFile(const QString& path, Opener opener) {
+bool FfmpegSource::OpenFile(const QString& path, Opener opener) {
     const char* formats = FormatsOf(opener);
     if (!formats || path.isEmpty())
         return false;
     fmt_ = avformat_alloc_context();
     if (!fmt_)
         return false;
-    fmt_->interrupt_callback = {&MediaSource::Interrupted, this};
+    fmt_->interrupt_callback = {&FfmpegSource::Interrupted, this};
     AVDictionary* opts = nullptr;
     av_dict_set(&opts, "protocol_whitelist", "file", 0);
     av_dict_set(&opts, "format_whitelist", formats, 0);
@@ -160,7 +160,7 @@ bool MediaSource::OpenFile(const QString& path, Opener opener) {
     return OpenStream();
 }
 
-bool MediaSource::OpenMemory(const QByteArray& data) {
+bool FfmpegSource::OpenMemory(const QByteArray& data) {
     memory_ = data;
     memoryIo_ = true;
     memoryPos_ = 0;
@@ -175,7 +175,7 @@ bool MediaSource::OpenMemory(const QByteArray& data) {
     return OpenWithIo(io_, FormatsOf(Opener::Any));
 }
 
-bool MediaSource::OpenUrl(const QString& address, int timeoutMs) {
+bool FfmpegSource::OpenUrl(const QString& address, int timeoutMs) {
     const QString text = address.trimmed();
     const QUrl parsed(text, QUrl::TolerantMode);
     const QString scheme = parsed.scheme().toLower();
@@ -203,7 +203,7 @@ bool MediaSource::OpenUrl(const QString& address, int timeoutMs) {
     return ok;
 }
 
-bool MediaSource::OpenUrlOnce(const QByteArray& address, int depth) {
+bool FfmpegSource::OpenUrlOnce(const QByteArray& address, int depth) {
     const QByteArray url =
         address.toLower().startsWith("mms://") ? "mmsh" + address.mid(3) : address;
     AVDictionary* opts = nullptr;
@@ -211,7 +211,7 @@ bool MediaSource::OpenUrlOnce(const QByteArray& address, int depth) {
     av_dict_set(&opts, "icy", "1", 0);
     av_dict_set_int(&opts, "rw_timeout", kReadStallUs, 0);
     av_dict_set(&opts, "user_agent", "Sorabi", 0);
-    AVIOInterruptCB cb{&MediaSource::Interrupted, this};
+    AVIOInterruptCB cb{&FfmpegSource::Interrupted, this};
     AVIOContext* io = nullptr;
     const int ret = avio_open2(&io, url.constData(), AVIO_FLAG_READ, &cb, &opts);
     av_dict_free(&opts);
@@ -249,14 +249,14 @@ bool MediaSource::OpenUrlOnce(const QByteArray& address, int depth) {
     return true;
 }
 
-bool MediaSource::OpenWithIo(AVIOContext* io, const char* formats) {
+bool FfmpegSource::OpenWithIo(AVIOContext* io, const char* formats) {
     fmt_ = avformat_alloc_context();
     if (!fmt_)
         return false;
     io_ = io;
     fmt_->pb = io;
     fmt_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    fmt_->interrupt_callback = {&MediaSource::Interrupted, this};
+    fmt_->interrupt_callback = {&FfmpegSource::Interrupted, this};
     if (network_) {
         // A radio sends at its bit rate: probe little, so opening takes a moment, not seconds.
         fmt_->probesize = 32 * 1024;
@@ -272,7 +272,7 @@ bool MediaSource::OpenWithIo(AVIOContext* io, const char* formats) {
     return OpenStream();
 }
 
-bool MediaSource::OpenStream() {
+bool FfmpegSource::OpenStream() {
     // Streams whose header already says rate and channels need no further probing (and a
     // CD track must not be read from the opening thread).
     bool known = network_ || cd_;
@@ -319,7 +319,7 @@ bool MediaSource::OpenStream() {
     return pkt_ && frame_;
 }
 
-DecodedFrame MediaSource::Next() {
+DecodedFrame FfmpegSource::Next() {
     if (!dec_ || ended_)
         return {};
     int failures = 0;
@@ -372,7 +372,7 @@ DecodedFrame MediaSource::Next() {
     return {};
 }
 
-bool MediaSource::Seek(int64_t frame) {
+bool FfmpegSource::Seek(int64_t frame) {
     if (!fmt_ || !dec_ || network_ || frame < 0)
         return false;
     const AVStream* st = fmt_->streams[stream_];
@@ -387,7 +387,7 @@ bool MediaSource::Seek(int64_t frame) {
     return true;
 }
 
-void MediaSource::CaptureIcy(bool headers) {
+void FfmpegSource::CaptureIcy(bool headers) {
     if (!network_ || !io_)
         return;
     const char* name = headers ? "icy_metadata_headers" : "icy_metadata_packet";
@@ -400,12 +400,12 @@ void MediaSource::CaptureIcy(bool headers) {
     (headers ? icyHeaders_ : icyMeta_) = text;
 }
 
-QByteArray MediaSource::IcyHeaders() const {
+QByteArray FfmpegSource::IcyHeaders() const {
     std::lock_guard lock(icyLock_);
     return icyHeaders_;
 }
 
-QByteArray MediaSource::IcyMeta() const {
+QByteArray FfmpegSource::IcyMeta() const {
     std::lock_guard lock(icyLock_);
     return icyMeta_;
 }

@@ -1,4 +1,4 @@
-#include "audio/engine/FfmpegLog.h"
+#include "audio/ffmpeg/FfmpegLog.h"
 
 #include <QByteArray>
 #include <cstdarg>

@@ -1,4 +1,4 @@
-#include "audio/engine/SampleConverter.h"
+#include "audio/ffmpeg/FfmpegConverter.h"
 
 #include <algorithm>
 
@@ -27,20 +27,20 @@ AVSampleFormat FormatOf(SampleKind kind) {
 
 } // namespace
 
-SampleConverter::SampleConverter(SampleKind kind, int channels, int rate)
+FfmpegConverter::FfmpegConverter(SampleKind kind, int channels, int rate)
     : kind_(kind), channels_(channels), rate_(rate),
       bytesPerFrame_(channels * av_get_bytes_per_sample(FormatOf(kind))) {}
 
-SampleConverter::~SampleConverter() {
+FfmpegConverter::~FfmpegConverter() {
     swr_free(&swr_);
 }
 
-void SampleConverter::Reset() {
+void FfmpegConverter::Reset() {
     swr_free(&swr_);
     inRate_ = 0;
 }
 
-bool SampleConverter::Setup(const AVFrame* frame) {
+bool FfmpegConverter::Setup(const AVFrame* frame) {
     AVChannelLayout in{};
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels <= 0)
         av_channel_layout_default(
@@ -76,7 +76,7 @@ bool SampleConverter::Setup(const AVFrame* frame) {
     return true;
 }
 
-void SampleConverter::Drain(std::vector<uint8_t>* out, const uint8_t** in, int inSamples) {
+void FfmpegConverter::Drain(std::vector<uint8_t>* out, const uint8_t** in, int inSamples) {
     const int room = swr_get_out_samples(swr_, inSamples);
     if (room <= 0 && !in)
         return;
@@ -87,7 +87,7 @@ void SampleConverter::Drain(std::vector<uint8_t>* out, const uint8_t** in, int i
     out->resize(at + size_t(std::max(got, 0)) * size_t(bytesPerFrame_));
 }
 
-bool SampleConverter::Convert(const AVFrame* frame, int skip, std::vector<uint8_t>* out) {
+bool FfmpegConverter::Convert(const AVFrame* frame, int skip, std::vector<uint8_t>* out) {
     if (!frame || frame->sample_rate <= 0 || frame->nb_samples <= skip || !Setup(frame))
         return false;
     const int bps = av_get_bytes_per_sample(AVSampleFormat(frame->format));
@@ -104,7 +104,7 @@ bool SampleConverter::Convert(const AVFrame* frame, int skip, std::vector<uint8_
     return true;
 }
 
-void SampleConverter::Flush(std::vector<uint8_t>* out) {
+void FfmpegConverter::Flush(std::vector<uint8_t>* out) {
     if (swr_)
         Drain(out, nullptr, 0);
 }

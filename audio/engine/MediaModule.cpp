@@ -1,0 +1,98 @@
+// Loads the media backend's library: beside the program (as installed, and in the build
+// tree), else where the build put it (the tests run from their own folders). A program that
+// links the library itself (the fuzz targets) already has the entry point.
+#include "audio/engine/MediaBackend.h"
+
+#include <QLoggingCategory>
+#include <dlfcn.h>
+#include <filesystem>
+#include <mutex>
+
+namespace sorabi::audio {
+namespace {
+
+Q_LOGGING_CATEGORY(lcMedia, "sorabi.media")
+
+constexpr const char* kLibraryName = "libsorabi_ffmpeg.so";
+
+// What plays when the library is missing: nothing opens, so every track fails as unplayable.
+class MissingSource final : public MediaSource {
+public:
+    bool OpenFile(const QString&, Opener) override { return false; }
+    bool OpenUrl(const QString&, int) override { return false; }
+    bool OpenMemory(const QByteArray&) override { return false; }
+    bool OpenCd(const QString&) override { return false; }
+    void SetCancel(const std::atomic<bool>*) override {}
+    bool IsNetwork() const override { return false; }
+    const SourceFormat& Format() const override { return format_; }
+    DecodedFrame Next() override { return {}; }
+    bool Seek(int64_t) override { return false; }
+    QByteArray IcyHeaders() const override { return {}; }
+    QByteArray IcyMeta() const override { return {}; }
+
+private:
+    SourceFormat format_;
+};
+
+class MissingConverter final : public SampleConverter {
+public:
+    bool Convert(const AVFrame*, int, std::vector<uint8_t>*) override { return false; }
+    void Flush(std::vector<uint8_t>*) override {}
+    void Reset() override {}
+    int BytesPerFrame() const override { return 4; }
+};
+
+class MissingFft final : public SpectrumFft {
+public:
+    bool Magnitudes(const float*, float*) override { return false; }
+};
+
+class MissingBackend final : public MediaBackend {
+public:
+    std::unique_ptr<MediaSource> NewSource() override { return std::make_unique<MissingSource>(); }
+    std::unique_ptr<SampleConverter> NewConverter(SampleKind, int, int) override {
+        return std::make_unique<MissingConverter>();
+    }
+    std::unique_ptr<SpectrumFft> NewFft() override { return std::make_unique<MissingFft>(); }
+    bool OpenerAvailable(Opener) override { return false; }
+};
+
+using Entry = MediaBackend* (*)();
+
+std::filesystem::path ProgramFolder() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+}
+
+MediaBackend* Load() {
+    if (auto entry = reinterpret_cast<Entry>(dlsym(RTLD_DEFAULT, SORABI_MEDIA_ENTRY)))
+        return entry();
+    QByteArray errors;
+    for (const std::filesystem::path& candidate :
+         {ProgramFolder() / kLibraryName, std::filesystem::path(SORABI_MEDIA_BUILD_PATH)}) {
+        if (candidate.empty() || !std::filesystem::exists(candidate))
+            continue;
+        if (void* library = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            if (auto entry = reinterpret_cast<Entry>(dlsym(library, SORABI_MEDIA_ENTRY)))
+                return entry();
+        }
+        errors += dlerror();
+        errors += '\n';
+    }
+    qCWarning(lcMedia).noquote() << "The decoding library" << kLibraryName
+                                 << "could not be loaded; nothing will play." << errors;
+    static MissingBackend missing;
+    return &missing;
+}
+
+std::once_flag loaded;
+MediaBackend* backend = nullptr;
+
+} // namespace
+
+MediaBackend& Media() {
+    std::call_once(loaded, [] { backend = Load(); });
+    return *backend;
+}
+
+} // namespace sorabi::audio
