@@ -5,6 +5,8 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
+#include <cstring>
 
 namespace ScrollTitle {
 
@@ -65,8 +67,16 @@ const QImage& textStrip(const QString& text, int skinType, int height) {
 QImage Render(QSize size, int skinType, const QString& text, int x) {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(BackColor(skinType));
-    QPainter painter(&image);
-    painter.drawImage(x, 0, textStrip(text, skinType, image.height()));
+    // Both pictures are 32-bit and the offset is whole pixels: row copies draw the same as a
+    // painter, without setting one up 25 times a second.
+    const QImage& strip = textStrip(text, skinType, image.height());
+    const int from = std::max(0, -x);
+    const int to = std::max(0, x);
+    const int count = std::min(strip.width() - from, image.width() - to);
+    const int rows = std::min(strip.height(), image.height());
+    for (int y = 0; count > 0 && y < rows; ++y)
+        std::memcpy(image.scanLine(y) + size_t(to) * 4, strip.constScanLine(y) + size_t(from) * 4,
+                    size_t(count) * 4);
     return image;
 }
 

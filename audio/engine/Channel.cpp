@@ -243,8 +243,10 @@ bool PlaybackChannel::RemoveEq(int slot) {
 void PlaybackChannel::PublishEq() {
     EqSnapshot s;
     for (int i = 0; i < kMaxEffects; ++i) {
-        s.active[i] = eqUsed_[i];
-        if (eqUsed_[i])
+        // A band at 0 dB passes the sound unchanged, so it is left out instead of computed
+        // (the chain crossfades it in and out like any other change).
+        s.active[i] = eqUsed_[i] && eqBands_[i].gain != 0.0f;
+        if (s.active[i])
             s.coeffs[i] = DesignPeaking(eqBands_[i], outputRate_);
     }
     eqMailbox_.Publish(s);

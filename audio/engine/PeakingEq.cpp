@@ -64,26 +64,35 @@ void EqChain::Run(const EqSnapshot& s, std::array<State, kMaxEffects>& st, const
             continue;
         const BiquadCoeffs& c = s.coeffs[b];
         State& z = st[b];
-        for (int ch = 0; ch < 2; ++ch) {
-            float x1 = z.x1[ch], x2 = z.x2[ch], y1 = z.y1[ch], y2 = z.y2[ch];
-            for (int i = 0; i < frames; ++i) {
-                const float x = out[i * 2 + ch];
-                const float y = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2;
-                x2 = x1;
-                x1 = x;
-                y2 = y1;
-                y1 = y;
-                out[i * 2 + ch] = y;
-            }
-            // Keep denormals and runaway values out of the state.
-            auto tidy = [](float v) {
-                return std::isfinite(v) && std::fabs(v) > 1e-20f ? v : 0.0f;
-            };
-            z.x1[ch] = tidy(x1);
-            z.x2[ch] = tidy(x2);
-            z.y1[ch] = tidy(y1);
-            z.y2[ch] = tidy(y2);
+        // Both channels in one pass: two independent recursions keep the pipeline busy.
+        float xl1 = z.x1[0], xl2 = z.x2[0], yl1 = z.y1[0], yl2 = z.y2[0];
+        float xr1 = z.x1[1], xr2 = z.x2[1], yr1 = z.y1[1], yr2 = z.y2[1];
+        for (int i = 0; i < frames; ++i) {
+            const float xl = out[i * 2];
+            const float xr = out[i * 2 + 1];
+            const float yl = c.b0 * xl + c.b1 * xl1 + c.b2 * xl2 - c.a1 * yl1 - c.a2 * yl2;
+            const float yr = c.b0 * xr + c.b1 * xr1 + c.b2 * xr2 - c.a1 * yr1 - c.a2 * yr2;
+            xl2 = xl1;
+            xl1 = xl;
+            yl2 = yl1;
+            yl1 = yl;
+            xr2 = xr1;
+            xr1 = xr;
+            yr2 = yr1;
+            yr1 = yr;
+            out[i * 2] = yl;
+            out[i * 2 + 1] = yr;
         }
+        // Keep denormals and runaway values out of the state.
+        auto tidy = [](float v) { return std::isfinite(v) && std::fabs(v) > 1e-20f ? v : 0.0f; };
+        z.x1[0] = tidy(xl1);
+        z.x2[0] = tidy(xl2);
+        z.y1[0] = tidy(yl1);
+        z.y2[0] = tidy(yl2);
+        z.x1[1] = tidy(xr1);
+        z.x2[1] = tidy(xr2);
+        z.y1[1] = tidy(yr1);
+        z.y2[1] = tidy(yr2);
     }
 }
 

@@ -92,3 +92,24 @@ TEST(DisplayControls, TheSamePictureAgainKeepsTheShownOne) {
 }
 
 } // namespace
+
+// The title at any offset is the title at 0 moved by that many pixels, the title colour where
+// the text is not: left of the box, partly out on either side, and wholly out.
+TEST(ScrollTitleRender, AnOffsetMovesTheTextAndFillsTheRest) {
+    const QString text = QStringLiteral("Scrolling title 스크롤");
+    const int skinType = 1;
+    const QSize box(131, 16);
+    const QImage whole =
+        ScrollTitle::Render(QSize(ScrollTitle::TextWidth(text) + 300, 16), skinType, text, 0);
+    const QRgb back = ScrollTitle::BackColor(skinType).rgb();
+    for (int x : {-100000, -500, -37, -1, 0, 1, 45, 130, 131, 5000}) {
+        const QImage moved = ScrollTitle::Render(box, skinType, text, x);
+        ASSERT_EQ(moved.size(), box);
+        for (int py = 0; py < box.height(); ++py)
+            for (int px = 0; px < box.width(); ++px) {
+                const int sx = px - x;
+                const QRgb want = sx >= 0 && sx < whole.width() ? whole.pixel(sx, py) : back;
+                ASSERT_EQ(moved.pixel(px, py), want) << "offset " << x << " at " << px << "," << py;
+            }
+    }
+}
