@@ -29,7 +29,9 @@ TPlaybackController::TPlaybackController(TMyMPlayer& player, TEnvSettings& env, 
       FScrollText(IdleText()) {
     Timer_Display.setInterval(40);
     Timer_PlayBG.setInterval(50);
-    // The stream's title is looked at before the tick draws, so everything shows the same one.
+    // A note step due is taken first and the stream's title looked at before the tick draws,
+    // so the tick paints the new frame and everything shows the same title.
+    connect(&Timer_Display, &QTimer::timeout, this, &TPlaybackController::CountPictureSteps);
     connect(&Timer_Display, &QTimer::timeout, this, &TPlaybackController::CheckStreamTitle);
     connect(&Timer_Display, &QTimer::timeout, this, &TPlaybackController::displayTick);
     connect(&Timer_PlayBG, &QTimer::timeout, this, &TPlaybackController::pictureTick);
@@ -77,11 +79,11 @@ void TPlaybackController::Pause(bool Action) {
         Q_EMIT taskbarProgressStateChanged(Action ? tpsPaused : tpsNormal);
     MyMPlayer1.Pause(Action);
     if (Action) {
-        Timer_Display.stop();
-        Timer_PlayBG.stop();
+        StopDisplay();
+        StopPictureAnimation();
     } else {
-        Timer_Display.start();
-        Timer_PlayBG.start();
+        StartDisplay();
+        StartPictureAnimation();
     }
     Q_EMIT playPaused(Action);
 }
@@ -228,11 +230,44 @@ TMusicExtType TPlaybackController::ExtType() const {
 void TPlaybackController::StartDisplay() {
     if (!Timer_Display.isActive())
         Timer_Display.start();
+    FollowPictureTimer();
+}
+
+void TPlaybackController::StopDisplay() {
+    Timer_Display.stop();
+    FollowPictureTimer();
 }
 
 void TPlaybackController::StartPictureAnimation() {
-    if (!Timer_PlayBG.isActive())
+    if (!FPictureRunning) {
+        FPictureRunning = true;
+        FPictureDueMs = 0;
+    }
+    FollowPictureTimer();
+}
+
+void TPlaybackController::StopPictureAnimation() {
+    FPictureRunning = false;
+    FollowPictureTimer();
+}
+
+void TPlaybackController::FollowPictureTimer() {
+    const bool ownTimer = FPictureRunning && !Timer_Display.isActive();
+    if (!ownTimer)
+        Timer_PlayBG.stop();
+    else if (!Timer_PlayBG.isActive())
         Timer_PlayBG.start();
+}
+
+void TPlaybackController::CountPictureSteps() {
+    if (!FPictureRunning || Timer_PlayBG.isActive())
+        return;
+    FPictureDueMs += Timer_Display.interval();
+    // A step's handler may stop the animation (a cover, a stop).
+    while (FPictureRunning && FPictureDueMs >= Timer_PlayBG.interval()) {
+        FPictureDueMs -= Timer_PlayBG.interval();
+        Q_EMIT pictureTick();
+    }
 }
 
 void TPlaybackController::SetVolSync() {
@@ -290,7 +325,7 @@ void TPlaybackController::MyMPlayer1PlayStart(QObject*, float AMusicLength) {
         if (id3.GetAPICImage(cover)) {
             FHaveImage = true;
             FPlayImage = cover;
-            Timer_PlayBG.stop();
+            StopPictureAnimation();
         }
         QString lyrics;
         if (id3.GetLyrics(lyrics))

@@ -100,11 +100,11 @@ public:
     void RedrawPlayButtons() { Q_EMIT playButtonsChanged(); }
     // The 40 ms display tick (spectrum, progress, time, title) and the 50 ms note tick.
     void StartDisplay();
-    void StopDisplay() { Timer_Display.stop(); }
+    void StopDisplay();
     bool DisplayRunning() const { return Timer_Display.isActive(); }
     void StartPictureAnimation();
-    void StopPictureAnimation() { Timer_PlayBG.stop(); }
-    bool PictureAnimationRunning() const { return Timer_PlayBG.isActive(); }
+    void StopPictureAnimation();
+    bool PictureAnimationRunning() const { return FPictureRunning; }
     // Width of the main window's progress bar in pixels: Positon() maps onto it.
     void SetProgressBarWidth(int width) { SyncBarWidth = width; }
     int ProgressBarWidth() const { return SyncBarWidth; }
@@ -183,7 +183,13 @@ private:
     bool TaskbarProgressRun = false;
     int SyncBarWidth = 0;
     QTimer Timer_Display; // 40 ms
-    QTimer Timer_PlayBG;  // 50 ms
+    QTimer Timer_PlayBG;  // 50 ms, while the display tick does not run
+    // While the display tick runs it counts off the note tick's 50 ms steps itself, so the
+    // thread wakes once per painted frame, not twice; the frame shown at each tick is the same.
+    void CountPictureSteps();
+    void FollowPictureTimer();
+    bool FPictureRunning = false;
+    int FPictureDueMs = 0;
 };
 
 // Where the volume controls go for a volume in percent (see SetVolSync): the mini

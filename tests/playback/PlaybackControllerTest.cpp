@@ -382,3 +382,29 @@ TEST_F(Playback, PositionFollowsTheProgressReports) {
     controller.Stop();
     qputenv("SORABI_AUDIO_NULL_SPEED", "40");
 }
+
+// While the display tick runs, the note animation's steps come with it (one wake-up for both)
+// at the same pace, four steps for every five 40 ms ticks; alone, the note tick keeps its own
+// 50 ms timer.
+TEST_F(Playback, NoteStepsRideTheDisplayTickAndRunAloneWithoutIt) {
+    TPlaybackController controller(player, env);
+    QString order;
+    QObject::connect(&controller, &TPlaybackController::pictureTick, [&] { order += 'P'; });
+    QObject::connect(&controller, &TPlaybackController::displayTick, [&] { order += 'D'; });
+    controller.StartDisplay();
+    controller.StartPictureAnimation();
+    ASSERT_TRUE(WaitUntil([&] { return order.count('D') >= 25; }));
+    const QString shared = order;
+    controller.StopDisplay();
+    ASSERT_TRUE(controller.PictureAnimationRunning());
+    order.clear();
+    ASSERT_TRUE(WaitUntil([&] { return order.size() >= 3; }));
+    controller.StopPictureAnimation();
+
+    const qsizetype ticks = shared.count('D');
+    EXPECT_EQ(shared.count('P'), ticks * 4 / 5) << shared.toStdString();
+    // Each step is taken in a display tick, just before it paints.
+    EXPECT_FALSE(shared.contains(QStringLiteral("PP"))) << shared.toStdString();
+    EXPECT_FALSE(shared.endsWith('P')) << shared.toStdString();
+    EXPECT_FALSE(order.contains('D')) << order.toStdString(); // alone: steps, no display
+}
