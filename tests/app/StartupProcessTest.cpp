@@ -267,6 +267,15 @@ TEST_F(StartupProcessTest, CommandLineHelpVersionMistakesAndNoDisplay) {
 
 namespace {
 
+// A 20-second 440 Hz MP3 made by ffmpeg.
+bool makeTone(const QString& path) {
+    return sorabi::test::runProgram(QStringLiteral("ffmpeg"),
+                                    {QStringLiteral("-v"), QStringLiteral("quiet"),
+                                     QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                     QStringLiteral("-i"),
+                                     QStringLiteral("sine=frequency=440:duration=20"), path}) == 0;
+}
+
 // Messages the program raised, one per line, from its message log.
 QStringList messageLines(const QString& log) {
     QFile file(log);
@@ -281,12 +290,7 @@ QStringList messageLines(const QString& log) {
 // plays, and one message says the settings will not be kept this time.
 TEST_F(StartupProcessTest, ReadOnlySettingsAreReadAndTheFilePlays) {
     const QString mp3 = home.filePath(QStringLiteral("tone.mp3"));
-    ASSERT_EQ(sorabi::test::runProgram(QStringLiteral("ffmpeg"),
-                                       {QStringLiteral("-v"), QStringLiteral("quiet"),
-                                        QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                        QStringLiteral("-i"),
-                                        QStringLiteral("sine=frequency=440:duration=20"), mp3}),
-              0);
+    ASSERT_TRUE(makeTone(mp3));
     const QString folder = QFileInfo(settingsPath()).absolutePath();
     QDir().mkpath(folder);
     {
@@ -396,12 +400,7 @@ bool mapsLibrary(qint64 pid, const QByteArray& name) {
 // neither waited for them nor holds their memory, and the first track still plays.
 TEST_F(StartupProcessTest, DecodingLibrariesWaitForTheFirstTrack) {
     const QString mp3 = home.filePath(QStringLiteral("tone.mp3"));
-    ASSERT_EQ(sorabi::test::runProgram(QStringLiteral("ffmpeg"),
-                                       {QStringLiteral("-v"), QStringLiteral("quiet"),
-                                        QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                        QStringLiteral("-i"),
-                                        QStringLiteral("sine=frequency=440:duration=20"), mp3}),
-              0);
+    ASSERT_TRUE(makeTone(mp3));
     environment.insert(QStringLiteral("SORABI_AUDIO_OUTPUT"), QStringLiteral("null"));
     QProcess* player = start();
     ASSERT_TRUE(waitReady());
