@@ -7,25 +7,15 @@
 #include "app/SingleInstance.h"
 #include "app/StartModes.h"
 #include "app/StartQueue.h"
+#include "app/StartupWindows.h"
 #include "app/UserMessages.h"
 #include "audio/ConvertCommand.h"
 #include "options/Env_Init_Form.h"
-#include "options/SREnvForm.h"
 #include "services/TextMark.h"
 #include "services/UsagePing.h"
 #include "windows/AppIcon.h"
 #include "windows/DisplayRefresh.h"
-#include "windows/LanguageSwitch.h"
-#include "windows/MainMenus.h"
-#include "windows/MenuCommandRunner.h"
-#include "windows/SREQForm.h"
-#include "windows/SRLyRicsForm.h"
 #include "windows/SRMainForm.h"
-#include "windows/SRMiniForm.h"
-#include "windows/SROpenURLForm.h"
-#include "windows/SRPlayListForm.h"
-#include "windows/TrayIcon.h"
-#include "windows/VersionCheckForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -188,7 +178,9 @@ int RunSorabi(int argc, char** argv) {
     previousHandler = qInstallMessageHandler(displayMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(previousHandler);
-    QApplication::setWindowIcon(SorabiIcon());
+    // Window icons show small; the 256-pixel one, painted and sent with every window, would
+    // cost the start more than all the others together. The installed icons have it.
+    QApplication::setWindowIcon(SorabiIcon(128));
     // Listening at once: a start racing this one waits here instead of finding nobody.
     THandOffServer handOff(instance);
     handOff.listen();
@@ -218,69 +210,46 @@ int RunSorabi(int argc, char** argv) {
 
     // The window translates itself and registers with the data module as it is made.
     TSRMainForm mainForm(dm);
-    // A window of its own (its own taskbar entry): the main window hides in the mini mode.
-    TSRMiniForm miniForm(dm);
-    // Owned by the main window, so it stays above it; it puts the stored equalizer state into
-    // its sliders and the player now, shown or not.
-    TSREQForm eqForm(dm, &mainForm);
     TDisplayRefresh display(dm);
-    // The context menus and their shortcuts on the control windows.
-    TMenuCommandRunner commands(dm, mainForm);
-    TMainMenus menus(dm, commands);
-    TLanguageSwitch languageSwitch(dm, menus);
-    menus.AttachTo(&mainForm);
-    QObject::connect(&dm.HotKeyManager1(), &THotKeyManager::hotKeyPressed, &mainForm,
-                     [&commands](int hotKey, int) { commands.HotKeyPressed(hotKey); });
-    // The tray icon stays until the end; minimising may take the windows into it.
-    TTrayIcon tray(dm, menus);
-    tray.Watch(&mainForm);
-    // The mini window, whenever it is made before the loop starts, serves the same way.
-    QTimer::singleShot(0, &menus, [&dm, &menus, &tray] {
-        menus.AttachTo(dm.Layout().Window(frMini));
-        tray.Watch(dm.Layout().Window(frMini));
-    });
+    // The rest waits for the first frame; the mini mode shows the mini window first.
+    TStartupWindows windows(dm, mainForm);
+    if (dm.Env().ControlShowMode() == cmMini)
+        windows.MakeMiniForm();
     QObject::connect(&dm, &TSRDM::powerOffFailed, &dm, [&messages, &dm](const QString& text) {
         messages.Show(TUserMessages::Warning, dm.Title(), text);
     });
-    // Taskbar progress, the media-player interface and the disc watch, when there are buses:
-    // their connections and registrations wait until the first window has been painted.
-    QObject::connect(&dm.Layout(), &TWindowLayout::controlWindowShown, &dm, [&dm] {
-        RunAfterFirstFrame(dm.Layout().ControlWindow(), &dm, [&dm] {
-            dm.CreateTaskBar();
-            dm.CreateMpris();
-            dm.CreateCdWatch();
-        });
-    });
-    // The playlist window, hidden, owned by the main window; the start shows it as it was left.
-    new TSRPlayListForm(dm, &mainForm);
-    new TSRLyRicsForm(dm, &mainForm);
-    // The station dialog, hidden until the radio key or a menu asks for it.
-    auto* urlForm = new TSROpenURLForm(dm, &mainForm);
-    dm.SetURLFormHandler([urlForm](TURLOpenMode mode) { urlForm->ShowForm(mode); });
-    QObject::connect(urlForm, &QObject::destroyed, &dm, [&dm] { dm.SetURLFormHandler({}); });
     QObject::connect(&dm.Playback(), &TPlaybackController::streamOpenFailed, &dm,
                      [&dm, &messages](const QString& address) {
                          messages.Show(TUserMessages::Warning, dm.Title(),
                                        dm._T(N_("음악방송 주소에 연결할 수 없습니다.")) +
                                            QLatin1Char('\n') + address);
                      });
-    // The update window, hidden; it starts the check when the notice is on and a server is set.
-    TfrmVersionCheck versionCheck(dm, {[&dm] { dm.Commands().Quit(); }, {}, {}, {}}, &mainForm);
     // The usage ping once the window shows, never holding up the start (none without a server).
     QObject::connect(&dm.Layout(), &TWindowLayout::controlWindowShown, &dm,
                      [&dm] { UsagePing::Ping(dm.Env().ServerURL(), 3, &dm); });
-    // The options dialog, hidden until asked for (the options key, the menu's F4).
-    TSREnvForm envForm(dm, &mainForm);
-    dm.Layout().Register(frEnv, &envForm);
     QObject::connect(&handOff, &THandOffServer::copyDataReceived, &dm, &TSRDM::HandleCopyData);
     QObject::connect(&handOff, &THandOffServer::shellCommandReceived, &dm,
                      &TSRDM::HandleShellCommand);
     QObject::connect(&handOff, &THandOffServer::restoreRequested, &dm, &TSRDM::RestoreMainForm);
-    // The player's own argument first, then what waited for it.
+    // Once the control window has painted: the other windows, then the player's own argument
+    // and the windows open at the last exit, then what waited for the player. Taskbar
+    // progress, the media-player interface and the disc watch, when there are buses, come last.
     TWindowLayout& layout = dm.Layout();
-    QObject::connect(&layout, &TWindowLayout::controlWindowShown, &dm, &TSRDM::FormInit);
-    QObject::connect(&layout, &TWindowLayout::controlWindowShown, &handOff,
-                     &THandOffServer::release);
+    QObject::connect(&layout, &TWindowLayout::controlWindowShown, &dm, [&] {
+        RunAfterFirstFrame(layout.ControlWindow(), &dm, [&] {
+            windows.MakeRest();
+            dm.FormInit();
+            handOff.release();
+            QMetaObject::invokeMethod(
+                &dm,
+                [&dm] {
+                    dm.CreateTaskBar();
+                    dm.CreateMpris();
+                    dm.CreateCdWatch();
+                },
+                Qt::QueuedConnection);
+        });
+    });
 
     // The one box the start-up waits for, as the player always did, before any window shows.
     // The output has been opening on its own thread while the windows were made.

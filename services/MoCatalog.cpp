@@ -1,7 +1,6 @@
 #include "services/MoCatalog.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 namespace {
 
@@ -100,8 +99,19 @@ QString MoCatalog::lookup(const QString& msgid) const {
 }
 
 bool MoCatalog::declaresUtf8Charset() const {
-    static const QRegularExpression charset(QStringLiteral("^Content-Type:.*charset\\s*=\\s*utf-8"),
-                                            QRegularExpression::CaseInsensitiveOption |
-                                                QRegularExpression::MultilineOption);
-    return charset.match(m_header).hasMatch();
+    // A "Content-Type:" line with "charset = utf-8" in it, in any case; read by hand, since
+    // the start has no other use for a regular expression engine.
+    for (const QStringView line : QStringView(m_header).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("Content-Type:"), Qt::CaseInsensitive))
+            continue;
+        for (qsizetype at = 0;
+             (at = line.indexOf(QLatin1String("charset"), at, Qt::CaseInsensitive)) >= 0;) {
+            at += 7;
+            const QStringView rest = line.mid(at).trimmed();
+            if (rest.startsWith(QLatin1Char('=')) &&
+                rest.mid(1).trimmed().startsWith(QLatin1String("utf-8"), Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
 }

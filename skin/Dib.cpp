@@ -1,5 +1,6 @@
-// Checks a bitmap's header ourselves, then lets Qt's BMP reader decode the pixels from a
-// complete file image; the checks bound what the decoder is asked to allocate and read.
+// Checks a bitmap's header ourselves. Uncompressed 24- and 32-bit pixels under the plain
+// 40-byte header, what skins are made of, are converted here in one pass; every other kind goes
+// to Qt's BMP reader as a complete file image. The checks bound what either is asked to read.
 #include "skin/Dib.h"
 
 #include <QBuffer>
@@ -97,6 +98,34 @@ bool decodeWhole(const QByteArray& file, QImage* out, QString* error) {
     return true;
 }
 
+// The plain uncompressed kinds straight into an RGB32 image; false (nothing done) for the rest.
+// The header at `at` and the pixel bytes at `pixels` have been checked.
+bool decodeDirect(const QByteArray& data, qint64 at, qint64 pixels, QImage* out) {
+    if (le<quint32>(data, at) != 40 || le<quint32>(data, at + 16) != 0)
+        return false;
+    const quint16 depth = le<quint16>(data, at + 14);
+    if (depth != 24 && depth != 32)
+        return false;
+    const int width = le<qint32>(data, at + 4);
+    const int height = le<qint32>(data, at + 8);
+    const int rows = height < 0 ? -height : height;
+    QImage image(width, rows, QImage::Format_RGB32);
+    if (image.isNull())
+        return false;
+    const qint64 stride = ((qint64(width) * depth + 31) / 32) * 4;
+    const auto* bytes = reinterpret_cast<const uchar*>(data.constData()) + pixels;
+    const int step = depth / 8;
+    for (int y = 0; y < rows; ++y) {
+        // Bottom-up unless the height is negative.
+        const uchar* src = bytes + stride * (height > 0 ? rows - 1 - y : y);
+        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, src += step)
+            dst[x] = qRgb(src[2], src[1], src[0]);
+    }
+    *out = std::move(image);
+    return true;
+}
+
 void putFileHeader(QByteArray* file, quint32 size, quint32 pixels) {
     char* p = file->data();
     p[0] = 'B';
@@ -112,6 +141,8 @@ bool decodeResource(const QByteArray& data, QImage* out, QString* error) {
     qint64 tableEnd = 0;
     if (!checkHeader(data, 0, -1, &tableEnd, error))
         return false;
+    if (decodeDirect(data, 0, tableEnd, out))
+        return true;
     QByteArray file(kFileHeader, '\0');
     file.append(data);
     putFileHeader(&file, quint32(file.size()), quint32(kFileHeader + tableEnd));
@@ -132,7 +163,10 @@ bool checkFile(const QByteArray& data, QString* error) {
 }
 
 bool decodeFile(const QByteArray& data, QImage* out, QString* error) {
-    return checkFile(data, error) && decodeWhole(data, out, error);
+    if (!checkFile(data, error))
+        return false;
+    return decodeDirect(data, kFileHeader, le<quint32>(data, 10), out) ||
+           decodeWhole(data, out, error);
 }
 
 QByteArray encodeResource(const QImage& source) {

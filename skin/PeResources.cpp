@@ -280,3 +280,14 @@ bool TPeResources::find(const Key& type, const Key& name, QByteArray* out, QStri
     out->detach(); // its own bytes, whatever holds the image
     return true;
 }
+
+bool TPeResources::view(const Key& type, const Key& name, QByteArray* out, QString* error) const {
+    const auto it = m_index.constFind(indexKey(type, name));
+    if (it == m_index.cend()) {
+        *error = QStringLiteral("no resource %1 of type %2").arg(name.toString(), type.toString());
+        return false;
+    }
+    const Entry& entry = m_entries[*it];
+    *out = QByteArray::fromRawData(m_image.constData() + entry.offset, entry.size);
+    return true;
+}

@@ -38,6 +38,9 @@ public:
 
     // The data of a resource, or false with *error when the tree has no such resource.
     bool find(const Key& type, const Key& name, QByteArray* out, QString* error) const;
+    // The same without a copy: *out points into the image and is valid only while this tree
+    // and the bytes it was loaded from live.
+    bool view(const Key& type, const Key& name, QByteArray* out, QString* error) const;
 
     const QList<Entry>& entries() const { return m_entries; }
 

@@ -141,7 +141,8 @@ bool TSkinPackage::readBitmap(const QString& name, QImage* out, QString* error) 
              dib::decodeFile(data, out, &why);
     } else {
         const TPeResources* res = module(error);
-        ok = res && res->find(kBitmapType, TPeResources::Key::text(name), &data, error) &&
+        // Decoded before the module is unloaded, so the bytes are read where they lie.
+        ok = res && res->view(kBitmapType, TPeResources::Key::text(name), &data, error) &&
              dib::decodeResource(data, out, &why);
     }
     if (!ok && !why.isEmpty())
@@ -162,7 +163,7 @@ bool TSkinPackage::checkBitmap(const QString& name, QString* error) const {
              dib::checkFile(data, &why);
     } else {
         const TPeResources* res = module(error);
-        ok = res && res->find(kBitmapType, TPeResources::Key::text(name), &data, error) &&
+        ok = res && res->view(kBitmapType, TPeResources::Key::text(name), &data, error) &&
              dib::checkResource(data, &why);
     }
     if (!ok && !why.isEmpty())

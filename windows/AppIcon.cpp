@@ -41,9 +41,10 @@ QPixmap paintIcon(int size) {
 
 } // namespace
 
-QIcon SorabiIcon() {
+QIcon SorabiIcon(int largest) {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(paintIcon(size));
+        if (size <= largest)
+            icon.addPixmap(paintIcon(size));
     return icon;
 }

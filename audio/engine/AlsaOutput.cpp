@@ -1,6 +1,6 @@
 // ALSA output for systems without a sound server: a thread of our own writes periods to the
 // "default" device. There is no server-side volume here, so the master volume is a gain.
-#include "audio/engine/AudioOutput.h"
+#include "audio/engine/DeviceOutputs.h"
 #include "audio/engine/IdleGate.h"
 
 #include <alsa/asoundlib.h>
@@ -97,7 +97,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<AudioOutput> MakeAlsaOutput() {
+std::unique_ptr<AudioOutput> NewAlsaOutput() {
     return std::make_unique<AlsaOutput>();
 }
 

@@ -1,11 +1,9 @@
-// Loads the media backend's library: beside the program (as installed, and in the build
-// tree), else where the build put it (the tests run from their own folders). A program that
-// links the library itself (the fuzz targets) already has the entry point.
+// Loads the media backend's library on first use; a program that links the library itself (the
+// fuzz targets) already has the entry point.
 #include "audio/engine/MediaBackend.h"
+#include "audio/engine/ModuleLoader.h"
 
 #include <QLoggingCategory>
-#include <dlfcn.h>
-#include <filesystem>
 #include <mutex>
 
 namespace sorabi::audio {
@@ -59,26 +57,11 @@ public:
 
 using Entry = MediaBackend* (*)();
 
-std::filesystem::path ProgramFolder() {
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-}
-
 MediaBackend* Load() {
-    if (auto entry = reinterpret_cast<Entry>(dlsym(RTLD_DEFAULT, SORABI_MEDIA_ENTRY)))
-        return entry();
     QByteArray errors;
-    for (const std::filesystem::path& candidate :
-         {ProgramFolder() / kLibraryName, std::filesystem::path(SORABI_MEDIA_BUILD_PATH)}) {
-        if (candidate.empty() || !std::filesystem::exists(candidate))
-            continue;
-        if (void* library = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-            if (auto entry = reinterpret_cast<Entry>(dlsym(library, SORABI_MEDIA_ENTRY)))
-                return entry();
-        }
-        errors += dlerror();
-        errors += '\n';
-    }
+    if (auto entry = reinterpret_cast<Entry>(
+            LoadModuleEntry(kLibraryName, SORABI_MEDIA_ENTRY, SORABI_MEDIA_BUILD_PATH, &errors)))
+        return entry();
     qCWarning(lcMedia).noquote() << "The decoding library" << kLibraryName
                                  << "could not be loaded; nothing will play." << errors;
     static MissingBackend missing;

@@ -3,7 +3,7 @@
 // at the server, so the mixer of the desktop shows and moves the same value. The server
 // holds a quarter of a second and asks for a tenth at a time, so the thread wakes about ten
 // times a second; while nothing plays the stream is corked and the thread sleeps.
-#include "audio/engine/AudioOutput.h"
+#include "audio/engine/DeviceOutputs.h"
 
 #include <algorithm>
 #include <atomic>
@@ -223,7 +223,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<AudioOutput> MakePulseOutput() {
+std::unique_ptr<AudioOutput> NewPulseOutput() {
     return std::make_unique<PulseOutput>();
 }
 

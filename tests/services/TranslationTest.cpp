@@ -73,6 +73,39 @@ TEST_F(TranslationTest, ReadsCataloguesOfBothByteOrders) {
     }
 }
 
+// A little-endian catalogue whose only entry is the header.
+QByteArray headerOnlyCatalogue(const QByteArray& header) {
+    QByteArray mo(28 + 16, '\0');
+    const auto put = [&mo](int at, quint32 value) { qToLittleEndian(value, mo.data() + at); };
+    put(0, 0x950412de);
+    put(8, 1);   // one entry
+    put(12, 28); // originals table
+    put(16, 36); // translations table
+    put(28, 0);  // the header's original: empty, at the end
+    put(32, 44);
+    put(36, quint32(header.size()));
+    put(40, 45);
+    return mo + QByteArray(1, '\0') + header + QByteArray(1, '\0');
+}
+
+TEST(MoCatalogHeader, Utf8IsFoundOnlyInTheContentTypeLine) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Content-Type: text/plain; charset=UTF-8\n", true},
+        {"Project-Id-Version: x\ncontent-type: text/plain; CHARSET = utf-8\n", true},
+        {"Content-Type: text/plain; charset=utf-8", true},
+        {"Content-Type: text/plain; charset=EUC-KR\n", false},
+        {"Content-Type: text/plain\nX-Note: charset=UTF-8\n", false},
+        {"X-Content-Type: text/plain; charset=UTF-8\n", false},
+        {"Content-Type: text/plain; charset\n", false},
+    };
+    for (const auto& [header, utf8] : cases) {
+        SCOPED_TRACE(header);
+        const auto catalog = MoCatalog::fromData(headerOnlyCatalogue(header));
+        ASSERT_TRUE(catalog.has_value());
+        EXPECT_EQ(catalog->declaresUtf8Charset(), utf8);
+    }
+}
+
 TEST_F(TranslationTest, DamagedCataloguesAreRefusedWithoutOverRead) {
     const QByteArray good = readAll(buildCatalogue(locale(), QStringLiteral("en-US"), kEnglishPo));
     // Every truncation of a good file, and the file with its count or a table offset huge.
