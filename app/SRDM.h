@@ -55,6 +55,9 @@ public:
     void FormInit();
     // The shutdown writes; safe to call more than once.
     void DataModuleDestroy();
+    // For a start cut short before FormInit: the saved list and window records were never
+    // read back, so the shutdown writes nothing over them.
+    void SkipShutdownWrites() { m_destroyed = true; }
 
     // The stream volume: a write is ignored while the program starts; otherwise the player
     // takes the value as given and the store keeps it clamped to 0..1.

@@ -10,6 +10,7 @@
 #include "app/StartupWindows.h"
 #include "app/UserMessages.h"
 #include "audio/ConvertCommand.h"
+#include "audio/engine/EarlyOutput.h"
 #include "options/Env_Init_Form.h"
 #include "services/TextMark.h"
 #include "services/UsagePing.h"
@@ -170,6 +171,9 @@ int RunSorabi(int argc, char** argv) {
         return *status;
     }
 
+    // The sound server is reached while everything else starts; the engine takes the output.
+    sorabi::audio::StartEarlyOutput(sorabi::audio::OutputConfig::FromEnvironment());
+
     // The windows move themselves and snap to each other, which needs global coordinates:
     // on a Wayland session the player runs through XWayland unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -235,10 +239,12 @@ int RunSorabi(int argc, char** argv) {
     // and the windows open at the last exit, then what waited for the player. Taskbar
     // progress, the media-player interface and the disc watch, when there are buses, come last.
     TWindowLayout& layout = dm.Layout();
+    bool started = false;
     QObject::connect(&layout, &TWindowLayout::controlWindowShown, &dm, [&] {
         RunAfterFirstFrame(layout.ControlWindow(), &dm, [&] {
             windows.MakeRest();
             dm.FormInit();
+            started = true;
             handOff.release();
             QMetaObject::invokeMethod(
                 &dm,
@@ -264,6 +270,11 @@ int RunSorabi(int argc, char** argv) {
     // The control window of the stored mode, and only that one.
     layout.ShowAtStart();
     const int status = app.exec();
-    dm.DataModuleDestroy();
+    // A quit in the start's first frame (a signal, the session ending) comes before the saved
+    // list and windows were back; writing now would put an empty list over the user's.
+    if (started)
+        dm.DataModuleDestroy();
+    else
+        dm.SkipShutdownWrites();
     return status;
 }

@@ -1,6 +1,7 @@
 #include "audio/engine/AudioEngine.h"
 
 #include "audio/engine/Channel.h"
+#include "audio/engine/EarlyOutput.h"
 #include "audio/engine/MediaBackend.h"
 #include "audio/engine/Mixer.h"
 
@@ -26,9 +27,14 @@ void AudioEngine::InitInBackground(const OutputConfig& config) {
     std::lock_guard guard(openerLock_);
     opener_ = std::thread([this, config] {
         outputRate_ = config.rate;
-        output_ = OpenOutput(config, [mixer = mixer_.get()](float* out, int frames, bool mayWait) {
+        RenderFn render = [mixer = mixer_.get()](float* out, int frames, bool mayWait) {
             return mixer->Render(out, frames, mayWait);
-        });
+        };
+        // The one the start began opening, when it did.
+        if (std::optional<std::unique_ptr<AudioOutput>> early = TakeEarlyOutput(config, render))
+            output_ = std::move(*early);
+        else
+            output_ = OpenOutput(config, std::move(render));
     });
     openerPending_.store(true, std::memory_order_release);
 }

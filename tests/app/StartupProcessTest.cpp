@@ -417,3 +417,38 @@ TEST_F(StartupProcessTest, DecodingLibrariesWaitForTheFirstTrack) {
     EXPECT_TRUE(mapsLibrary(player->processId(), "libavcodec"));
     EXPECT_TRUE(terminate(player).contains(mp3)); // the list kept what played
 }
+
+// A quit that comes while the start is still under way, before the saved list and the windows
+// open at the last exit are back, must not write an empty list or closed windows over them.
+TEST_F(StartupProcessTest, AQuitDuringTheStartKeepsTheSavedListAndWindows) {
+    const QString mp3 = home.filePath(QStringLiteral("tone.mp3"));
+    ASSERT_TRUE(makeTone(mp3));
+    environment.insert(QStringLiteral("SORABI_AUDIO_OUTPUT"), QStringLiteral("null"));
+    QProcess* first = start({mp3});
+    ASSERT_TRUE(waitReady());
+    ASSERT_TRUE(waitForWindows(hasMain));
+    ASSERT_TRUE(terminate(first).contains(mp3));
+    const auto playlistWindowOpen = [this] {
+        TSettingsStore store(settingsPath());
+        return store.ReadRegBool(TRegRoot::HKEY_CURRENT_USER,
+                                 RegKeys::User + QStringLiteral("\\") + RegKeys::PlayListControl,
+                                 QStringLiteral("Visible"));
+    };
+    ASSERT_TRUE(playlistWindowOpen());
+    // From before the signal handler is there to well after the first frame.
+    for (int delayMs = 0; delayMs <= 90; delayMs += 6) {
+        SCOPED_TRACE(delayMs);
+        auto* player = new QProcess;
+        processes << player;
+        player->setProcessEnvironment(environment);
+        player->start(sorabi::test::buildPath(QStringLiteral("sorabi")), {});
+        ASSERT_TRUE(player->waitForStarted());
+        QThread::msleep(delayMs);
+        ::kill(pid_t(player->processId()), SIGTERM);
+        ASSERT_TRUE(player->waitForFinished(15000));
+        QFile saved(savedListPath());
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(saved.readAll().contains(mp3.toUtf8()));
+        EXPECT_TRUE(playlistWindowOpen());
+    }
+}
