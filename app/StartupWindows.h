@@ -27,7 +27,6 @@ public:
     void MakeMiniForm();
     // Everything else, once.
     void MakeRest();
-    bool Made() const { return m_made; }
 
 private:
     TSRDM& m_dm;
