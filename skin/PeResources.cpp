@@ -269,18 +269,6 @@ bool TPeResources::load(const QByteArray& image, QString* error) {
     return true;
 }
 
-bool TPeResources::find(const Key& type, const Key& name, QByteArray* out, QString* error) const {
-    const auto it = m_index.constFind(indexKey(type, name));
-    if (it == m_index.cend()) {
-        *error = QStringLiteral("no resource %1 of type %2").arg(name.toString(), type.toString());
-        return false;
-    }
-    const Entry& entry = m_entries[*it];
-    *out = m_image.mid(entry.offset, entry.size);
-    out->detach(); // its own bytes, whatever holds the image
-    return true;
-}
-
 bool TPeResources::view(const Key& type, const Key& name, QByteArray* out, QString* error) const {
     const auto it = m_index.constFind(indexKey(type, name));
     if (it == m_index.cend()) {
@@ -289,5 +277,12 @@ bool TPeResources::view(const Key& type, const Key& name, QByteArray* out, QStri
     }
     const Entry& entry = m_entries[*it];
     *out = QByteArray::fromRawData(m_image.constData() + entry.offset, entry.size);
+    return true;
+}
+
+bool TPeResources::find(const Key& type, const Key& name, QByteArray* out, QString* error) const {
+    if (!view(type, name, out, error))
+        return false;
+    out->detach(); // its own bytes, whatever holds the image
     return true;
 }

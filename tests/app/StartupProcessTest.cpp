@@ -438,11 +438,7 @@ TEST_F(StartupProcessTest, AQuitDuringTheStartKeepsTheSavedListAndWindows) {
     // From before the signal handler is there to well after the first frame.
     for (int delayMs = 0; delayMs <= 90; delayMs += 6) {
         SCOPED_TRACE(delayMs);
-        auto* player = new QProcess;
-        processes << player;
-        player->setProcessEnvironment(environment);
-        player->start(sorabi::test::buildPath(QStringLiteral("sorabi")), {});
-        ASSERT_TRUE(player->waitForStarted());
+        QProcess* player = start();
         QThread::msleep(delayMs);
         ::kill(pid_t(player->processId()), SIGTERM);
         ASSERT_TRUE(player->waitForFinished(15000));
