@@ -62,19 +62,16 @@ public:
     }
     const QDBusConnection& Bus() const { return *bus_; }
 
-    // A drive "cdN" without a medium and its block device, named after `device`.
+    // A drive "cdN" without a medium and its block device, named after `device`, each
+    // announced as UDisks2 does (the mock adds objects silently).
     bool AddDrive(int n, const QString& device) {
-        return Call(kMain, QStringLiteral("AddObject"),
-                    {DrivePath(n), QStringLiteral("org.freedesktop.UDisks2.Drive"),
-                     QStringLiteral("{'Optical': <true>, 'MediaAvailable': <false>, "
-                                    "'OpticalNumAudioTracks': <uint32 0>}"),
-                     QStringLiteral("@a(ssss) []")}) &&
-               Call(kMain, QStringLiteral("AddObject"),
-                    {kMain + QStringLiteral("/block_devices/sr%1").arg(n),
-                     QStringLiteral("org.freedesktop.UDisks2.Block"),
-                     QStringLiteral("{'Device': <b'%1'>, 'Drive': <objectpath '%2'>}")
-                         .arg(device, DrivePath(n)),
-                     QStringLiteral("@a(ssss) []")});
+        return AddObject(DrivePath(n), QStringLiteral("org.freedesktop.UDisks2.Drive"),
+                         QStringLiteral("{'Optical': <true>, 'MediaAvailable': <false>, "
+                                        "'OpticalNumAudioTracks': <uint32 0>}")) &&
+               AddObject(kMain + QStringLiteral("/block_devices/sr%1").arg(n),
+                         QStringLiteral("org.freedesktop.UDisks2.Block"),
+                         QStringLiteral("{'Device': <b'%1'>, 'Drive': <objectpath '%2'>}")
+                             .arg(device, DrivePath(n)));
     }
     bool SetMedium(int n, bool present, int audioTracks) {
         return Call(DrivePath(n), QStringLiteral("UpdateProperties"),
@@ -87,6 +84,15 @@ public:
 
 private:
     static QString DrivePath(int n) { return kMain + QStringLiteral("/drives/cd%1").arg(n); }
+    bool AddObject(const QString& path, const QString& interface, const QString& properties) {
+        return Call(kMain, QStringLiteral("AddObject"),
+                    {path, interface, properties, QStringLiteral("@a(ssss) []")}) &&
+               Call(kMain, QStringLiteral("EmitSignal"),
+                    {QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+                     QStringLiteral("InterfacesAdded"), QStringLiteral("oa{sa{sv}}"),
+                     QStringLiteral("[<objectpath '%1'>, <{'%2': %3}>]")
+                         .arg(path, interface, properties)});
+    }
     bool Call(const QString& path, const QString& method, const QStringList& args) {
         QStringList all = {QStringLiteral("call"),
                            QStringLiteral("--address"),
