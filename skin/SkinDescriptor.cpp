@@ -1,6 +1,8 @@
 #include "skin/SkinDescriptor.h"
 
 #include <QStringList>
+#include <QXmlStreamReader>
+#include <utility>
 
 namespace {
 
@@ -12,14 +14,16 @@ bool fail(QString* error, const QString& text) {
 }
 
 // An optional attribute: unset when absent or blank, else it must be a number.
-bool optionalNumber(const QDomElement& item, const QString& attribute, std::optional<int>* out,
-                    QString* error) {
-    if (!item.hasAttribute(attribute) || item.attribute(attribute).trimmed().isEmpty())
+bool optionalNumber(const QXmlStreamAttributes& item, const QString& attribute,
+                    std::optional<int>* out, QString* error) {
+    const QString text = item.value(attribute).toString();
+    if (text.trimmed().isEmpty())
         return true;
     qint32 value = 0;
-    if (!parseSkinNumber(item.attribute(attribute), &value))
-        return fail(error, QStringLiteral("FontInfo item: %1=\"%2\" is not an integer")
-                               .arg(attribute, item.attribute(attribute)));
+    if (!parseSkinNumber(text, &value))
+        return fail(
+            error,
+            QStringLiteral("FontInfo item: %1=\"%2\" is not an integer").arg(attribute, text));
     *out = value;
     return true;
 }
@@ -62,53 +66,88 @@ bool parseSkinNumber(const QString& text, qint32* out) {
 
 bool TSkinDescriptor::parse(const QByteArray& xml, const QString& resourceName, QString* error) {
     *this = TSkinDescriptor();
-    QDomDocument document;
-    QString message;
-    int line = 0, column = 0;
-    if (!document.setContent(xml, &message, &line, &column))
-        return fail(
-            error,
-            QStringLiteral("%1 does not parse: %2 (line %3)").arg(resourceName, message).arg(line));
-    const QDomElement root = document.firstChildElement(QStringLiteral("SRSKIN"));
-    if (root.isNull())
-        return fail(error, QStringLiteral("%1 has no SRSKIN element").arg(resourceName));
-    const QDomElement image = root.firstChildElement(QStringLiteral("IMAGE"));
-    if (image.isNull())
-        return fail(error, QStringLiteral("%1 has no IMAGE element").arg(resourceName));
-    const QDomElement file = image.firstChildElement(QStringLiteral("file"));
-    if (file.isNull())
-        return fail(error, QStringLiteral("%1 has no file element").arg(resourceName));
-    if (file.firstChildElement(kItem).isNull())
-        return fail(error, QStringLiteral("%1 has no item").arg(resourceName));
-    m_document = document;
-    m_root = root;
-    m_file = file;
-    m_name = resourceName;
-    for (QDomElement item = file.firstChildElement(kItem); !item.isNull();
-         item = item.nextSiblingElement(kItem)) {
-        const QString name = item.attribute(QStringLiteral("name"));
-        if (!m_first.contains(name))
-            m_first.insert(name, item);
+    // The first element of each kind at each level is the one read:
+    // SRSKIN / IMAGE / file / item, SRSKIN / SkinInfo / Item and SRSKIN / FontInfo / item.
+    enum class Block { None, Image, File, SkinInfo, FontInfo };
+    bool rootSeen = false, isSkin = false, imageSeen = false, fileSeen = false,
+         skinInfoItemSeen = false;
+    QList<Block> open; // the block each open element is in (None: one not read)
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::EndElement) {
+            open.removeLast();
+            continue;
+        }
+        if (!reader.isStartElement())
+            continue;
+        const QStringView tag = reader.name();
+        const Block parent = open.isEmpty() ? Block::None : open.last();
+        Block block = Block::None;
+        if (open.isEmpty()) {
+            isSkin = !rootSeen && tag == u"SRSKIN";
+            rootSeen = true;
+        } else if (open.size() == 1 && isSkin) {
+            if (tag == u"IMAGE" && !std::exchange(imageSeen, true))
+                block = Block::Image;
+            else if (tag == u"SkinInfo" && !std::exchange(m_hasSkinInfo, true))
+                block = Block::SkinInfo;
+            else if (tag == u"FontInfo" && !std::exchange(m_hasFontInfo, true))
+                block = Block::FontInfo;
+        } else if (open.size() == 2) {
+            if (parent == Block::Image && tag == u"file" && !std::exchange(fileSeen, true))
+                block = Block::File;
+            else if (parent == Block::SkinInfo && tag == u"Item" &&
+                     !std::exchange(skinInfoItemSeen, true))
+                m_skinInfoItem = reader.attributes();
+            else if (parent == Block::FontInfo && tag == kItem)
+                m_fontItems.append(reader.attributes());
+        } else if (open.size() == 3 && parent == Block::File && tag == kItem) {
+            m_items.append(reader.attributes());
+        }
+        open.append(block);
     }
+    if (reader.hasError()) {
+        *this = TSkinDescriptor();
+        return fail(error, QStringLiteral("%1 does not parse: %2 (line %3)")
+                               .arg(resourceName, reader.errorString())
+                               .arg(reader.lineNumber()));
+    }
+    const auto refuse = [&](const QString& text) {
+        *this = TSkinDescriptor();
+        return fail(error, text.arg(resourceName));
+    };
+    if (!isSkin)
+        return refuse(QStringLiteral("%1 has no SRSKIN element"));
+    if (!imageSeen)
+        return refuse(QStringLiteral("%1 has no IMAGE element"));
+    if (!fileSeen)
+        return refuse(QStringLiteral("%1 has no file element"));
+    if (m_items.isEmpty())
+        return refuse(QStringLiteral("%1 has no item"));
+    m_name = resourceName;
+    for (qsizetype i = m_items.size() - 1; i >= 0; --i) // the first of a name wins
+        m_first.insert(m_items[i].value(QStringLiteral("name")).toString(), i);
     return true;
 }
 
 TSkinDescriptor::Lookup TSkinDescriptor::imageRect(const QString& name, QRect* rect,
                                                    QString* error) const {
-    const auto it = m_first.constFind(name);
-    if (it == m_first.cend())
+    const auto found = m_first.constFind(name);
+    if (found == m_first.cend())
         return Lookup::Missing;
+    const QXmlStreamAttributes& item = m_items[*found];
     qint32 values[4] = {};
     const char* attributes[4] = {"left", "top", "width", "height"};
     for (int i = 0; i < 4; ++i) {
         const QString attribute = QLatin1String(attributes[i]);
-        if (!it->hasAttribute(attribute)) {
+        if (!item.hasAttribute(attribute)) {
             *error = QStringLiteral("%1: item %2 has no %3").arg(m_name, name, attribute);
             return Lookup::Malformed;
         }
-        if (!parseSkinNumber(it->attribute(attribute), &values[i])) {
+        const QString text = item.value(attribute).toString();
+        if (!parseSkinNumber(text, &values[i])) {
             *error = QStringLiteral("%1: item %2 has %3=\"%4\", not an integer")
-                         .arg(m_name, name, attribute, it->attribute(attribute));
+                         .arg(m_name, name, attribute, text);
             return Lookup::Malformed;
         }
     }
@@ -121,26 +160,23 @@ TSkinDescriptor::Lookup TSkinDescriptor::imageRect(const QString& name, QRect* r
 }
 
 bool TSkinDescriptor::skinInfo(const QString& attribute, QString* value, QString* error) const {
-    const QDomElement info = m_root.firstChildElement(QStringLiteral("SkinInfo"));
-    if (info.isNull())
+    if (!m_hasSkinInfo)
         return fail(error, QStringLiteral("%1 has no SkinInfo element").arg(m_name));
-    *value = info.firstChildElement(QStringLiteral("Item")).attribute(attribute);
+    *value = m_skinInfoItem.value(attribute).toString();
     return true;
 }
 
 bool TSkinDescriptor::fontStyles(int skinType, TSkinFontStyle* font1, TSkinFontStyle* font2,
                                  QString* error) const {
-    const QDomElement block = m_root.firstChildElement(QStringLiteral("FontInfo"));
-    if (block.isNull())
+    if (!m_hasFontInfo)
         return fail(error, QStringLiteral("%1 has no FontInfo element").arg(m_name));
     TSkinFontStyle styles[2];
-    for (QDomElement item = block.firstChildElement(kItem); !item.isNull();
-         item = item.nextSiblingElement(kItem)) {
-        const QString name = item.attribute(QStringLiteral("name")).trimmed().toUpper();
+    for (const QXmlStreamAttributes& item : m_fontItems) {
+        const QString name = item.value(QStringLiteral("name")).trimmed().toString().toUpper();
         if (!item.hasAttribute(QStringLiteral("Skin_Type")))
             return fail(error, QStringLiteral("FontInfo item %1 has no Skin_Type").arg(name));
         qint32 type = 0;
-        if (!parseSkinNumber(item.attribute(QStringLiteral("Skin_Type")), &type))
+        if (!parseSkinNumber(item.value(QStringLiteral("Skin_Type")).toString(), &type))
             return fail(error,
                         QStringLiteral("FontInfo item %1: Skin_Type is not an integer").arg(name));
         if (type != skinType)
@@ -171,8 +207,8 @@ bool TSkinDescriptor::fontStyles(int skinType, TSkinFontStyle* font1, TSkinFontS
 
 QStringList TSkinDescriptor::itemNames() const {
     QStringList names;
-    for (QDomElement item = m_file.firstChildElement(kItem); !item.isNull();
-         item = item.nextSiblingElement(kItem))
-        names.append(item.attribute(QStringLiteral("name")));
+    names.reserve(m_items.size());
+    for (const QXmlStreamAttributes& item : m_items)
+        names.append(item.value(QStringLiteral("name")).toString());
     return names;
 }

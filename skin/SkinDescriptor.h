@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDomDocument>
-#include <QDomElement>
 #include <QHash>
+#include <QList>
 #include <QRect>
 #include <QString>
+#include <QXmlStreamAttributes>
 #include <optional>
 
 // A skin number: decimal, or hexadecimal after "$" (or "0x"), with an optional sign and
@@ -37,7 +37,7 @@ public:
 
     // Parses and checks the required structure: SRSKIN, IMAGE, file and at least one item.
     bool parse(const QByteArray& xml, const QString& resourceName, QString* error);
-    bool isLoaded() const { return !m_file.isNull(); }
+    bool isLoaded() const { return !m_items.isEmpty(); }
     QString resourceName() const { return m_name; }
 
     // The rectangle of the first item with this exact name. Missing when no item carries the
@@ -58,9 +58,13 @@ public:
     QStringList itemNames() const;
 
 private:
-    QDomDocument m_document;
-    QDomElement m_root;
-    QDomElement m_file;
+    // Only what is read later is kept: one pass of a stream reader costs a fraction of a
+    // document tree, and every window's descriptor is read at start.
     QString m_name;
-    QHash<QString, QDomElement> m_first; // first item of each name
+    QList<QXmlStreamAttributes> m_items; // "file"/"item", in document order
+    QHash<QString, qsizetype> m_first;   // first item of each name -> index in m_items
+    bool m_hasSkinInfo = false;
+    QXmlStreamAttributes m_skinInfoItem; // the first "SkinInfo"/"Item"
+    bool m_hasFontInfo = false;
+    QList<QXmlStreamAttributes> m_fontItems; // "FontInfo"/"item"
 };

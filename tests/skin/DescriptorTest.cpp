@@ -67,6 +67,10 @@ TEST(SkinDescriptor, RefusesMissingStructure) {
         {"<SRSKIN><IMAGE/></SRSKIN>", "no file"},
         {"<SRSKIN><IMAGE><file/></IMAGE></SRSKIN>", "no item"},
         {"<SRSKIN><IMAGE><file><Item name=\"A\"/></file></IMAGE></SRSKIN>", "no item"},
+        // Each level is read only directly under the one before, and only its first element.
+        {"<SRSKIN><X><IMAGE><file><item name=\"A\"/></file></IMAGE></X></SRSKIN>", "no IMAGE"},
+        {"<SRSKIN><IMAGE/><IMAGE><file><item name=\"A\"/></file></IMAGE></SRSKIN>", "no file"},
+        {"<SRSKIN><IMAGE><file><g><item name=\"A\"/></g></file></IMAGE></SRSKIN>", "no item"},
     };
     for (const auto& c : cases) {
         TSkinDescriptor d;
@@ -125,10 +129,13 @@ TEST(SkinDescriptor, SkinInfoReadsAttributesAndEmptyForMissingOnes) {
     EXPECT_EQ(value, QStringLiteral("Sea"));
     ASSERT_TRUE(with.skinInfo(QStringLiteral("Comment"), &value, &error));
     EXPECT_TRUE(value.isEmpty());
-    const TSkinDescriptor emptyInfo =
-        parsed(withFonts("").replace("</SRSKIN>", "<SkinInfo/></SRSKIN>"));
-    ASSERT_TRUE(emptyInfo.skinInfo(QStringLiteral("Name"), &value, &error));
-    EXPECT_TRUE(value.isEmpty());
+    for (const char* info :
+         {"<SkinInfo/>", "<SkinInfo><Item/><Item Name=\"Second\"/></SkinInfo>"}) {
+        const TSkinDescriptor emptyInfo =
+            parsed(withFonts("").replace("</SRSKIN>", QByteArray(QByteArray(info) + "</SRSKIN>")));
+        ASSERT_TRUE(emptyInfo.skinInfo(QStringLiteral("Name"), &value, &error)) << info;
+        EXPECT_TRUE(value.isEmpty()) << info;
+    }
     const TSkinDescriptor without = parsed(withFonts(""));
     EXPECT_FALSE(without.skinInfo(QStringLiteral("Name"), &value, &error));
     EXPECT_TRUE(error.contains(QLatin1String("SkinInfo")));
