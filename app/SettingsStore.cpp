@@ -14,14 +14,30 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 15000;
 
-// A prepared statement that finalizes itself.
+// A prepared statement, taken from those kept for its database and reset for the next use;
+// one of its own, finalized after use, while the kept one is still running.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) {
-        if (db)
+    Statement(sqlite3* db, QHash<const char*, sqlite3_stmt*>& kept, const char* sql) {
+        if (!db)
+            return;
+        sqlite3_stmt*& slot = kept[sql];
+        if (!slot)
+            sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr);
+        m_own = !slot || sqlite3_stmt_busy(slot);
+        if (m_own)
             sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
+        else
+            m_stmt = slot;
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    ~Statement() {
+        if (m_own) {
+            sqlite3_finalize(m_stmt);
+        } else {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -54,6 +70,7 @@ public:
 
 private:
     sqlite3_stmt* m_stmt = nullptr;
+    bool m_own = true;
 };
 
 // A write transaction taken up front, so two processes wait for each other instead of
@@ -143,6 +160,9 @@ QString TSettingsStore::defaultPath() {
 }
 
 void TSettingsStore::closeDb() {
+    for (sqlite3_stmt* statement : std::as_const(m_kept))
+        sqlite3_finalize(statement);
+    m_kept.clear();
     sqlite3_close(m_db);
     m_db = nullptr;
 }
@@ -165,7 +185,7 @@ int TSettingsStore::openFile() {
                               "PRAGMA foreign_keys=ON;",
                               nullptr, nullptr, nullptr);
         if (status == SQLITE_OK) {
-            Statement check(m_db, "PRAGMA quick_check");
+            Statement check(m_db, m_kept, "PRAGMA quick_check");
             status = check.step();
             if (status == SQLITE_ROW)
                 status = check.text(0) == QLatin1String("ok") ? SQLITE_OK : SQLITE_CORRUPT;
@@ -246,7 +266,7 @@ void TSettingsStore::openMemoryCopy() {
 }
 
 qint64 TSettingsStore::findKey(const QString& fullPath) {
-    Statement find(m_db, "SELECT id FROM reg_keys WHERE folded = ?1");
+    Statement find(m_db, m_kept, "SELECT id FROM reg_keys WHERE folded = ?1");
     find.bind(1, fold(fullPath));
     return find.step() == SQLITE_ROW ? find.int64(0) : 0;
 }
@@ -258,8 +278,9 @@ qint64 TSettingsStore::ensureKey(const QString& fullPath) {
     for (const QString& part : parts) {
         const QString parent = path;
         path = path.isEmpty() ? part : path + QLatin1Char('\\') + part;
-        Statement insert(m_db, "INSERT OR IGNORE INTO reg_keys(path, folded, parent_folded) "
-                               "VALUES(?1, ?2, ?3)");
+        Statement insert(m_db, m_kept,
+                         "INSERT OR IGNORE INTO reg_keys(path, folded, parent_folded) "
+                         "VALUES(?1, ?2, ?3)");
         insert.bind(1, path).bind(2, fold(path)).bind(3, fold(parent)).step();
     }
     return findKey(path);
@@ -273,9 +294,10 @@ void TSettingsStore::writeValue(TRegRoot root, const QString& key, const QString
     const qint64 keyId = ensureKey(fullKeyPath(root, key));
     if (keyId == 0)
         return;
-    Statement upsert(m_db, "INSERT INTO reg_values(key_id, name, folded, type, data) "
-                           "VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(key_id, folded) "
-                           "DO UPDATE SET type = excluded.type, data = excluded.data");
+    Statement upsert(m_db, m_kept,
+                     "INSERT INTO reg_values(key_id, name, folded, type, data) "
+                     "VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(key_id, folded) "
+                     "DO UPDATE SET type = excluded.type, data = excluded.data");
     upsert.bind(1, keyId).bind(2, name).bind(3, fold(name)).bind(4, qint64(type));
     switch (type) {
     case TRegType::Integer:
@@ -303,7 +325,8 @@ QVariant TSettingsStore::readValue(TRegRoot root, const QString& key, const QStr
             transaction.commit();
         return {};
     }
-    Statement select(m_db, "SELECT type, data FROM reg_values WHERE key_id = ?1 AND folded = ?2");
+    Statement select(m_db, m_kept,
+                     "SELECT type, data FROM reg_values WHERE key_id = ?1 AND folded = ?2");
     select.bind(1, keyId).bind(2, fold(name));
     if (select.step() != SQLITE_ROW)
         return {};
@@ -369,7 +392,7 @@ bool TSettingsStore::ValueExists(TRegRoot root, const QString& key, const QStrin
     const qint64 keyId = findKey(fullKeyPath(root, key));
     if (keyId == 0)
         return false;
-    Statement select(m_db, "SELECT 1 FROM reg_values WHERE key_id = ?1 AND folded = ?2");
+    Statement select(m_db, m_kept, "SELECT 1 FROM reg_values WHERE key_id = ?1 AND folded = ?2");
     select.bind(1, keyId).bind(2, fold(name));
     return select.step() == SQLITE_ROW;
 }
@@ -382,8 +405,9 @@ void TSettingsStore::DeleteKey(TRegRoot root, const QString& key) {
     if (!transaction.ok())
         return;
     // The key and every key below it; their values go with them (ON DELETE CASCADE).
-    Statement remove(m_db, "DELETE FROM reg_keys WHERE folded = ?1 OR "
-                           "substr(folded, 1, length(?1) + 1) = ?1 || '\\'");
+    Statement remove(m_db, m_kept,
+                     "DELETE FROM reg_keys WHERE folded = ?1 OR "
+                     "substr(folded, 1, length(?1) + 1) = ?1 || '\\'");
     remove.bind(1, folded);
     if (remove.step() == SQLITE_DONE)
         transaction.commit();
@@ -394,7 +418,7 @@ void TSettingsStore::DeleteValue(TRegRoot root, const QString& key, const QStrin
     if (keyId == 0)
         return;
     WriteTransaction transaction(m_db);
-    Statement remove(m_db, "DELETE FROM reg_values WHERE key_id = ?1 AND folded = ?2");
+    Statement remove(m_db, m_kept, "DELETE FROM reg_values WHERE key_id = ?1 AND folded = ?2");
     remove.bind(1, keyId).bind(2, fold(name));
     if (transaction.ok() && remove.step() == SQLITE_DONE)
         transaction.commit();
@@ -402,8 +426,9 @@ void TSettingsStore::DeleteValue(TRegRoot root, const QString& key, const QStrin
 
 QStringList TSettingsStore::ValueNames(TRegRoot root, const QString& key) {
     QStringList names;
-    Statement select(m_db, "SELECT v.name FROM reg_values v JOIN reg_keys k ON k.id = v.key_id "
-                           "WHERE k.folded = ?1 ORDER BY v.id");
+    Statement select(m_db, m_kept,
+                     "SELECT v.name FROM reg_values v JOIN reg_keys k ON k.id = v.key_id "
+                     "WHERE k.folded = ?1 ORDER BY v.id");
     select.bind(1, fold(fullKeyPath(root, key)));
     while (select.step() == SQLITE_ROW)
         names << select.text(0);
@@ -412,7 +437,8 @@ QStringList TSettingsStore::ValueNames(TRegRoot root, const QString& key) {
 
 QStringList TSettingsStore::SubKeyNames(TRegRoot root, const QString& key) {
     QStringList names;
-    Statement select(m_db, "SELECT path FROM reg_keys WHERE parent_folded = ?1 ORDER BY id");
+    Statement select(m_db, m_kept,
+                     "SELECT path FROM reg_keys WHERE parent_folded = ?1 ORDER BY id");
     select.bind(1, fold(fullKeyPath(root, key)));
     while (select.step() == SQLITE_ROW)
         names << select.text(0).section(QLatin1Char('\\'), -1);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The per-user hierarchical key/value store that stands in for the registry.
 //
@@ -75,5 +77,8 @@ private:
     QString m_path;
     QString m_movedAside;
     sqlite3* m_db = nullptr;
+    // Statements of the open database kept prepared, by their text: the start reads the
+    // same few over a hundred times.
+    QHash<const char*, sqlite3_stmt*> m_kept;
     bool m_keepsChanges = true;
 };
