@@ -317,5 +317,8 @@ void TEnvSettings::SetSoundOff(bool value) {
 }
 void TEnvSettings::StoreLanguage(const QString& code) {
     FLanguage = code;
-    m_store.WriteRegString(HKCU, RegKeys::Option, QStringLiteral("Language"), code);
+    // Every start stores the language it chose, nearly always the stored one: a read costs far
+    // less than a write.
+    if (m_store.ReadRegString(HKCU, RegKeys::Option, QStringLiteral("Language")) != code)
+        m_store.WriteRegString(HKCU, RegKeys::Option, QStringLiteral("Language"), code);
 }
