@@ -182,9 +182,6 @@ int RunSorabi(int argc, char** argv) {
     previousHandler = qInstallMessageHandler(displayMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(previousHandler);
-    // Window icons show small; the 256-pixel one, painted and sent with every window, would
-    // cost the start more than all the others together. The installed icons have it.
-    QApplication::setWindowIcon(SorabiIcon(128));
     // Listening at once: a start racing this one waits here instead of finding nobody.
     THandOffServer handOff(instance);
     handOff.listen();
@@ -242,6 +239,11 @@ int RunSorabi(int argc, char** argv) {
     bool started = false;
     QObject::connect(&layout, &TWindowLayout::controlWindowShown, &dm, [&] {
         RunAfterFirstFrame(layout.ControlWindow(), &dm, [&] {
+            // The taskbar takes the icon when it comes; painting every size and sending it
+            // with the window held up its first frame by about a millisecond. Window icons
+            // show small, and the 256-pixel one would cost more than all the others
+            // together; the installed icons have it.
+            QApplication::setWindowIcon(SorabiIcon(128));
             windows.MakeRest();
             dm.FormInit();
             started = true;
