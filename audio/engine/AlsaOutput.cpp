@@ -102,3 +102,7 @@ std::unique_ptr<AudioOutput> NewAlsaOutput() {
 }
 
 } // namespace sorabi::audio
+
+extern "C" __attribute__((visibility("default"))) sorabi::audio::AudioOutput* sorabi_alsa_output() {
+    return sorabi::audio::NewAlsaOutput().release();
+}

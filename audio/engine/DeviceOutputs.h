@@ -2,9 +2,9 @@
 
 #include "audio/engine/AudioOutput.h"
 
-// The outputs that talk to a sound server or a device. They live in a library of their own,
+// The outputs that talk to a sound server or a device. Each lives in a library of its own,
 // loaded by the thread that opens the output, so the start does not wait for the sound
-// libraries and what they bring in.
+// libraries and what they bring in, and the PulseAudio output does not bring in ALSA's.
 namespace sorabi::audio {
 
 std::unique_ptr<AudioOutput> NewPulseOutput();
@@ -12,5 +12,6 @@ std::unique_ptr<AudioOutput> NewAlsaOutput();
 
 } // namespace sorabi::audio
 
-// The one symbol the library exports: a new output of `kind` ("pulse", "alsa"), or null.
-#define SORABI_DEVICE_OUTPUT_ENTRY "sorabi_device_output"
+// The one symbol each library exports: a new output, owned by the caller.
+#define SORABI_PULSE_OUTPUT_ENTRY "sorabi_pulse_output"
+#define SORABI_ALSA_OUTPUT_ENTRY "sorabi_alsa_output"

@@ -1,5 +1,5 @@
-// The device outputs, from their library, loaded by the first output opened (on the engine's
-// opening thread).
+// The device outputs, each from its library, loaded by the first output of its kind opened
+// (on the engine's opening thread).
 #include "audio/engine/DeviceOutputs.h"
 #include "audio/engine/ModuleLoader.h"
 
@@ -11,36 +11,39 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcOutput, "sorabi.output")
 
-constexpr const char* kLibraryName = "libsorabi_devices.so";
-using Entry = AudioOutput* (*)(const char*);
+using Entry = AudioOutput* (*)();
 
-Entry LoadEntry() {
-    static std::once_flag loaded;
-    static Entry entry = nullptr;
-    std::call_once(loaded, [] {
+struct Module {
+    const char* library;
+    const char* entry;
+    const char* buildPath;
+    std::once_flag loaded;
+    Entry found = nullptr;
+};
+
+Module pulseModule{"libsorabi_pulse.so", SORABI_PULSE_OUTPUT_ENTRY, SORABI_PULSE_BUILD_PATH};
+Module alsaModule{"libsorabi_alsa.so", SORABI_ALSA_OUTPUT_ENTRY, SORABI_ALSA_BUILD_PATH};
+
+std::unique_ptr<AudioOutput> FromLibrary(Module& module) {
+    std::call_once(module.loaded, [&module] {
         QByteArray errors;
-        entry = reinterpret_cast<Entry>(LoadModuleEntry(kLibraryName, SORABI_DEVICE_OUTPUT_ENTRY,
-                                                        SORABI_DEVICES_BUILD_PATH, &errors));
-        if (!entry)
-            qCWarning(lcOutput).noquote() << "The sound output library" << kLibraryName
+        module.found = reinterpret_cast<Entry>(
+            LoadModuleEntry(module.library, module.entry, module.buildPath, &errors));
+        if (!module.found)
+            qCWarning(lcOutput).noquote() << "The sound output library" << module.library
                                           << "could not be loaded; nothing will sound." << errors;
     });
-    return entry;
-}
-
-std::unique_ptr<AudioOutput> FromLibrary(const char* kind) {
-    const Entry entry = LoadEntry();
-    return std::unique_ptr<AudioOutput>(entry ? entry(kind) : nullptr);
+    return std::unique_ptr<AudioOutput>(module.found ? module.found() : nullptr);
 }
 
 } // namespace
 
 std::unique_ptr<AudioOutput> MakePulseOutput() {
-    return FromLibrary("pulse");
+    return FromLibrary(pulseModule);
 }
 
 std::unique_ptr<AudioOutput> MakeAlsaOutput() {
-    return FromLibrary("alsa");
+    return FromLibrary(alsaModule);
 }
 
 } // namespace sorabi::audio

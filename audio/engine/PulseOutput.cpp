@@ -228,3 +228,8 @@ std::unique_ptr<AudioOutput> NewPulseOutput() {
 }
 
 } // namespace sorabi::audio
+
+extern "C" __attribute__((visibility("default"))) sorabi::audio::AudioOutput*
+sorabi_pulse_output() {
+    return sorabi::audio::NewPulseOutput().release();
+}
