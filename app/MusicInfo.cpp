@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstdio>
 
 namespace MusicTitle {
 
@@ -44,9 +45,12 @@ QString TidyTitle(const QString& ATitle, const QString& AFileName) {
 QString MinSecText(double ASeconds) {
     const qint64 total =
         std::isfinite(ASeconds) && ASeconds > 0 ? qint64(std::llround(ASeconds)) : 0;
-    return QStringLiteral("%1:%2")
-        .arg(total / 60, 2, 10, QLatin1Char('0'))
-        .arg(total % 60, 2, 10, QLatin1Char('0'));
+    // Asked for at every display tick: formatted without QString::arg's pattern parsing.
+    char text[32];
+    const int size =
+        std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(total / 60),
+                      static_cast<long long>(total % 60));
+    return QString::fromLatin1(text, size);
 }
 
 int PosChangeSeconds(int APosChangeValue) {
