@@ -69,10 +69,11 @@ bool TSkinDescriptor::parse(const QByteArray& xml, const QString& resourceName, 
     // The first element of each kind at each level is the one read:
     // SRSKIN / IMAGE / file / item, SRSKIN / SkinInfo / Item and SRSKIN / FontInfo / item.
     enum class Block { None, Image, File, SkinInfo, FontInfo };
-    bool rootSeen = false, isSkin = false, imageSeen = false, fileSeen = false,
-         skinInfoItemSeen = false;
+    bool isSkin = false, imageSeen = false, fileSeen = false, skinInfoItemSeen = false;
     QList<Block> open; // the block each open element is in (None: one not read)
     QXmlStreamReader reader(xml);
+    // Names are matched as written, prefix and all, as the document tree read them.
+    reader.setNamespaceProcessing(false);
     while (!reader.atEnd()) {
         if (reader.readNext() == QXmlStreamReader::EndElement) {
             open.removeLast();
@@ -80,12 +81,11 @@ bool TSkinDescriptor::parse(const QByteArray& xml, const QString& resourceName, 
         }
         if (!reader.isStartElement())
             continue;
-        const QStringView tag = reader.name();
+        const QStringView tag = reader.qualifiedName();
         const Block parent = open.isEmpty() ? Block::None : open.last();
         Block block = Block::None;
         if (open.isEmpty()) {
-            isSkin = !rootSeen && tag == u"SRSKIN";
-            rootSeen = true;
+            isSkin = tag == u"SRSKIN";
         } else if (open.size() == 1 && isSkin) {
             if (tag == u"IMAGE" && !std::exchange(imageSeen, true))
                 block = Block::Image;

@@ -71,6 +71,8 @@ TEST(SkinDescriptor, RefusesMissingStructure) {
         {"<SRSKIN><X><IMAGE><file><item name=\"A\"/></file></IMAGE></X></SRSKIN>", "no IMAGE"},
         {"<SRSKIN><IMAGE/><IMAGE><file><item name=\"A\"/></file></IMAGE></SRSKIN>", "no file"},
         {"<SRSKIN><IMAGE><file><g><item name=\"A\"/></g></file></IMAGE></SRSKIN>", "no item"},
+        // A prefix is part of the name, declared or not.
+        {"<SRSKIN><IMAGE><file><p:item name=\"A\"/></file></IMAGE></SRSKIN>", "no item"},
     };
     for (const auto& c : cases) {
         TSkinDescriptor d;
