@@ -12,6 +12,14 @@ public:
     explicit TSignalQuit(QObject* parent = nullptr);
     ~TSignalQuit() override;
 
+    // Whether a signal came: a quit asked outside the main loop (in the start's box) is not
+    // remembered by the loop that starts later.
+    bool Received() const { return m_received; }
+
+Q_SIGNALS:
+    void received();
+
 private:
+    bool m_received = false;
     QSocketNotifier* m_notifier = nullptr;
 };

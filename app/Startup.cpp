@@ -261,13 +261,22 @@ int RunSorabi(int argc, char** argv) {
 
     // The one box the start-up waits for, as the player always did, before any window shows.
     // The output has been opening on its own thread while the windows were made.
-    if (!dm.BassReady())
-        QMessageBox::critical(
-            nullptr, QStringLiteral("Sorabi"),
+    if (!dm.BassReady()) {
+        QMessageBox box(
+            QMessageBox::Critical, QStringLiteral("Sorabi"),
             dm._T(N_("사용 가능한 오디오 장치가 없거나 오디오 장치가 응답하지 않습니다..")) +
                 QLatin1Char('\n') +
                 dm._T(N_("윈도우에서 제공하는 장치관리자를 이용하여 오디오 장치를 점검하시기 "
-                         "바랍니다.")));
+                         "바랍니다.")),
+            QMessageBox::Ok);
+        // The box's loop runs before the main one, which would not see a quit asked now.
+        QObject::connect(&quitOnSignal, &TSignalQuit::received, &box, &QDialog::reject);
+        box.exec();
+        if (quitOnSignal.Received()) {
+            dm.SkipShutdownWrites();
+            return 0;
+        }
+    }
 
     // The control window of the stored mode, and only that one.
     layout.ShowAtStart();

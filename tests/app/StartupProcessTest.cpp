@@ -187,11 +187,21 @@ TEST_F(StartupProcessTest, NoUsableAudioOutputIsReportedBeforeTheMainWindow) {
     environment.insert(QStringLiteral("SORABI_AUDIO_OUTPUT"), QStringLiteral("pulse"));
     environment.insert(QStringLiteral("PULSE_SERVER"),
                        home.filePath(QStringLiteral("no-such-server")));
+    const auto boxShows = [] {
+        const QSize size = windowSize(QStringLiteral("Sorabi"));
+        return !size.isEmpty() && size != QSize(341, 167);
+    };
+    // A signal while the box shows ends the player; the box's loop comes before the main one.
+    QProcess* ended = start();
+    ASSERT_TRUE(waitForWindows(hasMain, 20000));
+    ASSERT_TRUE(boxShows());
+    ::kill(pid_t(ended->processId()), SIGTERM);
+    EXPECT_TRUE(ended->waitForFinished(15000));
+
     QProcess* player = start();
     // First the error box (also captioned "Sorabi"), then, once it is answered, the main window.
     ASSERT_TRUE(waitForWindows(hasMain, 20000));
-    const QSize box = windowSize(QStringLiteral("Sorabi"));
-    EXPECT_NE(box, QSize(341, 167));
+    EXPECT_TRUE(boxShows());
     sorabi::test::runProgram(QStringLiteral("xdotool"),
                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                               QStringLiteral("--name"), QStringLiteral("^Sorabi$"),
