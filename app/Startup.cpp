@@ -180,7 +180,16 @@ int RunSorabi(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     checkDisplay();
     previousHandler = qInstallMessageHandler(displayMessages);
+    // The display ticks repaint the same small boxes 25 times a second. Through X shared
+    // memory each paint first waits for the server to have read the last one; sending the
+    // few changed pixels over the connection costs both sides less. Read as the connection
+    // opens, and kept from the programs the player starts.
+    const bool noSharedMemorySetByUser = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    if (!noSharedMemorySetByUser)
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
+    if (!noSharedMemorySetByUser)
+        qunsetenv("QT_XCB_NO_MITSHM");
     qInstallMessageHandler(previousHandler);
     // Listening at once: a start racing this one waits here instead of finding nobody.
     THandOffServer handOff(instance);
