@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/Id3Latin1.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -8,12 +10,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace TagLib {
-class ByteVectorStream;
-namespace MPEG {
-class File;
+namespace sorabi::audio {
+class Id3Source;
 }
-} // namespace TagLib
 
 enum TID3Ver : std::uint8_t { v1, v2 };
 
@@ -53,12 +52,5 @@ private:
     void ReadTags(const QString& AName);
 
     // Kept open while the engine lives: the picture and lyrics are read on request.
-    std::unique_ptr<TagLib::ByteVectorStream> FMemory;
-    std::unique_ptr<TagLib::MPEG::File> FFile;
+    std::unique_ptr<sorabi::audio::Id3Source> FSource;
 };
-
-namespace sorabi::audio {
-// 8-bit tag text: UTF-8 when valid (a sequence cut at the end of a fixed field is dropped),
-// else CP949 when it decodes cleanly, else Latin-1.
-QString DecodeId3Latin1(const QByteArray& bytes);
-} // namespace sorabi::audio
