@@ -31,6 +31,9 @@ build_tree() { # build_tree DIR [cmake args...] [-- build args...]
         shift
     done
     [ $# -gt 0 ] && shift
-    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}" >/dev/null
+    # Line tables only: backtraces still name files and lines, and full debug information
+    # took a third of the compile time. A caller's own flags come after and win.
+    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "${configure[@]}" >/dev/null
     cmake --build "$dir" -j"$(nproc)" "$@"
 }
