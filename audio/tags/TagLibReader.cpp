@@ -32,15 +32,20 @@ QByteArray bytesOf(const TagLib::ByteVector& data) {
     return QByteArray(data.data(), qsizetype(data.size()));
 }
 
+// An 8-bit text field up to its first NUL, decoded.
+QString textBeforeNul(const TagLib::ByteVector& data) {
+    QByteArray bytes = bytesOf(data);
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    return DecodeId3Latin1(bytes);
+}
+
 // ID3v1 fields are fixed-size, padded with NULs or blanks.
 class Id3v1Text : public TagLib::ID3v1::StringHandler {
 public:
     TagLib::String parse(const TagLib::ByteVector& data) const override {
-        QByteArray bytes = bytesOf(data);
-        const qsizetype nul = bytes.indexOf('\0');
-        if (nul >= 0)
-            bytes.truncate(nul);
-        return toTag(DecodeId3Latin1(bytes).trimmed());
+        return toTag(textBeforeNul(data).trimmed());
     }
     TagLib::ByteVector render(const TagLib::String& text) const override {
         return text.data(TagLib::String::UTF8);
@@ -50,11 +55,7 @@ public:
 class Id3v2Latin1Text : public TagLib::ID3v2::Latin1StringHandler {
 public:
     TagLib::String parse(const TagLib::ByteVector& data) const override {
-        QByteArray bytes = bytesOf(data);
-        const qsizetype nul = bytes.indexOf('\0');
-        if (nul >= 0)
-            bytes.truncate(nul);
-        return toTag(DecodeId3Latin1(bytes));
+        return toTag(textBeforeNul(data));
     }
 };
 
