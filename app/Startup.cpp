@@ -2,6 +2,7 @@
 
 #include "app/AfterFirstFrame.h"
 #include "app/CommandLine.h"
+#include "app/FontConfigWarmUp.h"
 #include "app/SRDM.h"
 #include "app/SignalQuit.h"
 #include "app/SingleInstance.h"
@@ -173,6 +174,7 @@ int RunSorabi(int argc, char** argv) {
 
     // The sound server is reached while everything else starts; the engine takes the output.
     sorabi::audio::StartEarlyOutput(sorabi::audio::OutputConfig::FromEnvironment());
+    TFontConfigWarmUp fontConfig;
 
     // The windows move themselves and snap to each other, which needs global coordinates:
     // on a Wayland session the player runs through XWayland unless told otherwise.
@@ -218,6 +220,7 @@ int RunSorabi(int argc, char** argv) {
                       dm._T(N_("스킨 파일을 사용할 수 없어 기본 스킨을 사용합니다.")) +
                           QLatin1Char('\n') + refused);
 
+    fontConfig.Wait();
     // The window translates itself and registers with the data module as it is made.
     TSRMainForm mainForm(dm);
     TDisplayRefresh display(dm);

@@ -3,7 +3,7 @@ RUN_PACKAGES=(
     cmake g++ make pkg-config gettext
     qt6-base-dev qt6-base-dev-tools
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-    libpulse-dev libasound2-dev libtag1-dev libsqlite3-dev
+    libpulse-dev libasound2-dev libtag1-dev libsqlite3-dev libfontconfig-dev
     libxcb1-dev libxcb-keysyms1-dev libcdio-dev libcdio-paranoia-dev
     fonts-nanum
 )
