@@ -36,7 +36,14 @@ QString original(QObject* object, const char* property, const QString& current) 
 
 void translateProperty(QObject* object, const char* property, const Translate& translate) {
     const QVariant value = object->property(property);
-    if (!value.isValid() || isExcluded(object, property))
+    if (!value.isValid())
+        return;
+    // Most widgets leave their tips empty: with nothing remembered either, there is nothing to
+    // translate, and a remembered property on each would cost the first frame its events.
+    if (value.toString().isEmpty() &&
+        !object->property(originalKey(property).constData()).isValid())
+        return;
+    if (isExcluded(object, property))
         return;
     const QString source = original(object, property, value.toString());
     if (source.isEmpty())
