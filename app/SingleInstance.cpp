@@ -1,17 +1,65 @@
 #include "app/SingleInstance.h"
 
+#include "app/LocalSocket.h"
 #include "app/StartQueue.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Reads what its sender writes into a buffer the server takes messages from; closes itself
+// (and is deleted) when the sender goes.
+class THandOffConnection : public QObject {
+public:
+    THandOffConnection(LocalSocket::TFd fd, QObject* parent)
+        : QObject(parent), m_fd(std::move(fd)),
+          m_readable(m_fd.get(), QSocketNotifier::Read, this) {}
+
+    int descriptor() const { return m_fd.get(); }
+    bool connected() const { return m_fd.valid(); }
+    QSocketNotifier& readable() { return m_readable; }
+    QByteArray& received() { return m_received; }
+
+    // Takes what has arrived; false once the sender has gone (or sent what is not ours).
+    bool receive() {
+        char chunk[4096];
+        for (;;) {
+            const ssize_t got = ::recv(m_fd.get(), chunk, sizeof chunk, 0);
+            if (got > 0) {
+                m_received.append(chunk, got);
+                if (m_received.size() > HandOff::kHeaderBytes + HandOff::kMaxMessageBytes)
+                    return false;
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            return got < 0 && errno == EAGAIN;
+        }
+    }
+    void answer() {
+        if (m_fd.valid())
+            ::send(m_fd.get(), "\1", 1, MSG_NOSIGNAL);
+    }
+    void close() {
+        m_readable.setEnabled(false);
+        m_fd = LocalSocket::TFd();
+        deleteLater();
+    }
+
+private:
+    LocalSocket::TFd m_fd;
+    QSocketNotifier m_readable;
+    QByteArray m_received;
+};
 
 namespace {
 
@@ -24,10 +72,10 @@ bool isPrivateFolder(const QString& path) {
 }
 
 // When the process at the other end of a socket was started; 0 when unknown.
-quint64 senderStart(QLocalSocket* socket) {
+quint64 senderStart(const THandOffConnection* socket) {
     struct ucred peer {};
     socklen_t size = sizeof peer;
-    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+    if (::getsockopt(socket->descriptor(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
         return 0;
     return ProcessStartKey(peer.pid);
 }
@@ -55,21 +103,16 @@ Delivery deliver(const QString& instanceName, Kind kind, const QString& text, in
     const QString path = socketPath(instanceName);
     if (path.isEmpty())
         return Delivery::NoListener;
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(qMin(timeoutMs, 2000)))
+    const LocalSocket::TFd socket = LocalSocket::Connect(path, qMin(timeoutMs, 2000));
+    if (!socket.valid())
         return Delivery::NoListener;
-    socket.write(EncodeMessage(kind, text));
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return Delivery::NoAnswer;
     QElapsedTimer clock;
     clock.start();
-    while (socket.bytesAvailable() < 1) {
-        const int left = timeoutMs - int(clock.elapsed());
-        if (left <= 0 || !socket.waitForReadyRead(left))
-            return Delivery::NoAnswer;
-    }
-    return Delivery::Done;
+    if (!LocalSocket::WriteAll(socket.get(), EncodeMessage(kind, text), timeoutMs))
+        return Delivery::NoAnswer;
+    const int left = timeoutMs - int(clock.elapsed());
+    return left > 0 && LocalSocket::ReadByte(socket.get(), left) ? Delivery::Done
+                                                                 : Delivery::NoAnswer;
 }
 
 bool send(const QString& instanceName, Kind kind, const QString& text, int timeoutMs) {
@@ -122,24 +165,42 @@ bool TInstanceLock::tryLock() {
 }
 
 THandOffServer::THandOffServer(QString instanceName, QObject* parent)
-    : QObject(parent), m_name(std::move(instanceName)) {
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            readFrom(socket);
-        }
-    });
+    : QObject(parent), m_name(std::move(instanceName)) {}
+
+THandOffServer::~THandOffServer() {
+    if (m_listener < 0)
+        return;
+    ::close(m_listener);
+    ::unlink(QFile::encodeName(m_path).constData());
 }
 
 bool THandOffServer::listen() {
+    if (m_listener >= 0)
+        return true;
     const QString path = HandOff::socketPath(m_name);
     if (path.isEmpty())
         return false;
     // We hold the instance lock, so a socket file left here is a crashed run's.
-    QLocalServer::removeServer(path);
-    return m_server.listen(path);
+    LocalSocket::TFd listener = LocalSocket::Listen(path);
+    if (!listener.valid())
+        return false;
+    m_path = path;
+    m_listener = listener.release();
+    m_listening = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
+    connect(m_listening, &QSocketNotifier::activated, this, &THandOffServer::acceptAll);
+    return true;
+}
+
+void THandOffServer::acceptAll() {
+    for (;;) {
+        LocalSocket::TFd fd = LocalSocket::Accept(m_listener);
+        if (!fd.valid())
+            return;
+        auto* socket = new THandOffConnection(std::move(fd), this);
+        connect(&socket->readable(), &QSocketNotifier::activated, this,
+                [this, socket] { readFrom(socket); });
+        readFrom(socket);
+    }
 }
 
 void THandOffServer::release() {
@@ -155,24 +216,30 @@ void THandOffServer::release() {
         handle(message.kind, message.text, message.socket.data());
 }
 
-void THandOffServer::readFrom(QLocalSocket* socket) {
-    while (socket->bytesAvailable() >= HandOff::kHeaderBytes) {
-        const qsizetype size = HandOff::MessageBytes(socket->peek(HandOff::kHeaderBytes));
+void THandOffServer::readFrom(THandOffConnection* socket) {
+    const bool open = socket->receive();
+    QByteArray& buffer = socket->received();
+    while (buffer.size() >= HandOff::kHeaderBytes) {
+        const qsizetype size =
+            HandOff::MessageBytes(QByteArrayView(buffer).first(HandOff::kHeaderBytes));
         if (size < 0) {
-            socket->abort(); // not one of ours
+            socket->close(); // not one of ours
             return;
         }
-        if (socket->bytesAvailable() < size)
-            return;
-        const auto [kind, text] = HandOff::ReadMessage(socket->read(size));
+        if (buffer.size() < size)
+            break;
+        const auto [kind, text] = HandOff::ReadMessage(QByteArrayView(buffer).first(size));
+        buffer.remove(0, size);
         if (m_released)
             handle(kind, text, socket);
         else
             m_pending.append({senderStart(socket), kind, text, socket});
     }
+    if (!open)
+        socket->close();
 }
 
-void THandOffServer::handle(quint8 kind, const QString& text, QLocalSocket* socket) {
+void THandOffServer::handle(quint8 kind, const QString& text, THandOffConnection* socket) {
     switch (kind) {
     case HandOff::CopyData:
         Q_EMIT copyDataReceived(text);
@@ -187,8 +254,6 @@ void THandOffServer::handle(quint8 kind, const QString& text, QLocalSocket* sock
         break;
     }
     // The sender may have given up waiting meanwhile.
-    if (socket && socket->state() == QLocalSocket::ConnectedState) {
-        socket->write("\1", 1);
-        socket->flush();
-    }
+    if (socket && socket->connected())
+        socket->answer();
 }

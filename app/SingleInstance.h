@@ -3,11 +3,11 @@
 #include "app/HandOffMessage.h"
 
 #include <QList>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+class QSocketNotifier;
 
 // One running player per user: a lock file held for the life of the process, and a local
 // socket the running player listens on once its main window exists. Both live in a folder of
@@ -58,10 +58,15 @@ private:
     int m_fd = -1;
 };
 
+// One sender's connection: what it has sent so far, and the way back for the answer.
+class THandOffConnection;
+
 class THandOffServer : public QObject {
     Q_OBJECT
 public:
     explicit THandOffServer(QString instanceName, QObject* parent = nullptr);
+    // Stops listening and takes the socket file away.
+    ~THandOffServer() override;
     // Listens at once; messages wait until release().
     bool listen();
     // The player is ready: the waiting messages are handled, oldest sender first, and every
@@ -78,13 +83,16 @@ private:
         quint64 senderStart;
         quint8 kind;
         QString text;
-        QPointer<QLocalSocket> socket;
+        QPointer<THandOffConnection> socket;
     };
-    void readFrom(QLocalSocket* socket);
-    void handle(quint8 kind, const QString& text, QLocalSocket* socket);
+    void acceptAll();
+    void readFrom(THandOffConnection* socket);
+    void handle(quint8 kind, const QString& text, THandOffConnection* socket);
 
     QString m_name;
-    QLocalServer m_server;
+    QString m_path;
+    int m_listener = -1;
+    QSocketNotifier* m_listening = nullptr;
     bool m_released = false;
     QList<Pending> m_pending;
 };

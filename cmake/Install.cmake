@@ -2,7 +2,7 @@
 # P/lib/sorabi (it finds them beside its real path), P/bin/sorabi linking to it, and in
 # P/share the desktop entry, icons, type definitions and AppStream metainfo.
 set(SORABI_INSTALL_DIR lib/sorabi)
-install(TARGETS sorabi sorabi_ffmpeg sorabi_pulse sorabi_alsa sorabi_tags
+install(TARGETS sorabi sorabi_ffmpeg sorabi_pulse sorabi_alsa sorabi_tags sorabi_net
         RUNTIME DESTINATION ${SORABI_INSTALL_DIR} LIBRARY DESTINATION ${SORABI_INSTALL_DIR})
 install(DIRECTORY ${SORABI_OUTPUT_DIR}/Skins ${SORABI_OUTPUT_DIR}/locale ${SORABI_OUTPUT_DIR}/data
         DESTINATION ${SORABI_INSTALL_DIR})

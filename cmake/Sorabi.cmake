@@ -40,3 +40,16 @@ function(sorabi_test name)
         set_property(GLOBAL APPEND PROPERTY SORABI_CORE_TESTS ${name})
     endif()
 endfunction()
+
+# A library the program loads with dlopen when it is first needed: built beside the program, with
+# nothing visible but its entry point.
+function(sorabi_module name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} SHARED ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY ${SORABI_OUTPUT_DIR}
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

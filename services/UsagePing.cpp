@@ -1,8 +1,7 @@
 #include "services/UsagePing.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTimer>
+#include "services/NetLibrary.h"
+
 #include <QUrl>
 
 namespace UsagePing {
@@ -27,16 +26,8 @@ void Ping(const QString& serverURL, int mode, QObject* context) {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return;
-    auto* manager = new QNetworkAccessManager(context);
-    QNetworkRequest request(url);
-    // No byte for a second, connecting or reading, ends it.
-    request.setTransferTimeout(kTimeoutMs);
-    QNetworkReply* reply = manager->get(request);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] { reply->readAll(); });
-    QObject::connect(reply, &QNetworkReply::finished, manager,
-                     [manager] { manager->deleteLater(); });
-    // A server that trickles bytes is not waited for either.
-    QTimer::singleShot(2 * kTimeoutMs, reply, [reply] { reply->abort(); });
+    if (const TNetLibrary* net = Net())
+        net->ping(url.toString(QUrl::FullyEncoded), kTimeoutMs, context);
 }
 
 } // namespace UsagePing

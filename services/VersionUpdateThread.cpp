@@ -3,13 +3,11 @@
 // completion; the loop ends when a step ends the check.
 #include "services/VersionUpdateThread.h"
 
+#include "services/NetLibrary.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkInformation>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -38,9 +36,7 @@ QString FileSha256(const QString& path) {
 // One check, living in the worker thread.
 class TUpdateJob : public QObject {
 public:
-    explicit TUpdateJob(TVersionUpdateThread& owner) : m_owner(owner), m_request(owner.Request()) {
-        m_manager.setProxy(QNetworkProxy::NoProxy);
-    }
+    explicit TUpdateJob(TVersionUpdateThread& owner) : m_owner(owner), m_request(owner.Request()) {}
 
     void Start() {
         Fetch(QUrl(m_owner.InfoURL()), kAnswerBytes,
@@ -53,32 +49,10 @@ private:
     void Fetch(const QUrl& url, qint64 cap, std::function<void(const QByteArray&)> next) {
         if (!IsWebAddress(url))
             return next({});
-        QNetworkRequest request(url);
-        request.setHeader(QNetworkRequest::UserAgentHeader, kAgent);
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                             QNetworkRequest::AlwaysNetwork);
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::NoLessSafeRedirectPolicy);
-        request.setTransferTimeout(m_request.AnswerTimeoutMs);
-        QNetworkReply* reply = m_manager.get(request);
-        auto body = std::make_shared<QByteArray>();
-        auto finish = [this, reply, body, next](bool failed) {
-            reply->disconnect(this);
-            reply->abort();
-            reply->deleteLater();
-            next(failed ? QByteArray() : *body);
-        };
-        connect(reply, &QNetworkReply::readyRead, this, [reply, body, cap, finish] {
-            *body += reply->read(cap - body->size());
-            if (body->size() >= cap)
-                finish(false);
-        });
-        connect(reply, &QNetworkReply::finished, this, [reply, body, cap, finish] {
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            *body += reply->read(cap - body->size());
-            finish(reply->error() != QNetworkReply::NoError || status >= 400);
-        });
+        if (const TNetLibrary* net = Net())
+            return net->fetch(url.toString(QUrl::FullyEncoded), kAgent, m_request.AnswerTimeoutMs,
+                              cap, this, std::move(next));
+        QTimer::singleShot(0, this, [next = std::move(next)] { next({}); });
     }
 
     void Answered(const QByteArray& body) {
@@ -122,7 +96,6 @@ private:
 
     TVersionUpdateThread& m_owner;
     TVersionUpdateThread::TRequest m_request;
-    QNetworkAccessManager m_manager;
     TUpdateInfo m_info;
 };
 
@@ -158,10 +131,8 @@ QString TVersionUpdateThread::LocalFileFor(const QString& cacheFolder, const TUp
 }
 
 bool TVersionUpdateThread::DesktopOffline() {
-    if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend())
-        return false;
-    const QNetworkInformation* info = QNetworkInformation::instance();
-    return info && info->reachability() == QNetworkInformation::Reachability::Disconnected;
+    const TNetLibrary* net = Net();
+    return net && net->desktopOffline();
 }
 
 void TVersionUpdateThread::run() {

@@ -1,4 +1,4 @@
-#include "services/ResumableDownload.h"
+#include "services/net/NetModule.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <QUrl>
 
-namespace WebDownload {
+namespace NetModule {
+
+using WebDownload::TResumeLimits;
 
 namespace {
 
@@ -153,4 +155,4 @@ void StartResumableDownload(const QString& address, const QString& file, const Q
         transfer->Start(url);
 }
 
-} // namespace WebDownload
+} // namespace NetModule
