@@ -1,6 +1,7 @@
 #include "services/UsagePing.h"
 
 #include "services/NetLibrary.h"
+#include "services/WebAddress.h"
 
 #include <QUrl>
 
@@ -23,8 +24,7 @@ QString PingURL(const QString& serverURL, int mode) {
 
 void Ping(const QString& serverURL, int mode, QObject* context) {
     const QUrl url(PingURL(serverURL, mode));
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!IsWebAddress(url))
         return;
     if (const TNetLibrary* net = Net())
         net->ping(url.toString(QUrl::FullyEncoded), kTimeoutMs, context);

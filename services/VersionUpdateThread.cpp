@@ -4,6 +4,7 @@
 #include "services/VersionUpdateThread.h"
 
 #include "services/NetLibrary.h"
+#include "services/WebAddress.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,11 +18,6 @@ namespace {
 
 const QByteArray kAgent = QByteArrayLiteral("VersionUpdate/1.0");
 constexpr qint64 kAnswerBytes = 4095;
-
-bool IsWebAddress(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
 
 QString FileSha256(const QString& path) {
     QFile file(path);

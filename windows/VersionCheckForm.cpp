@@ -4,6 +4,7 @@
 #include "app/SRDM.h"
 #include "services/TextMark.h"
 #include "services/VersionUpdateThread.h"
+#include "services/WebAddress.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,11 +20,6 @@
 #include <QUrl>
 
 namespace {
-
-bool IsWebAddress(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
 
 // A page browser that loads nothing: no pictures, no style sheets, no other pages.
 class TPlainPageBrowser : public QTextBrowser {

@@ -58,12 +58,10 @@ public:
 using Entry = MediaBackend* (*)();
 
 MediaBackend* Load() {
-    QByteArray errors;
     if (auto entry = reinterpret_cast<Entry>(
-            LoadModuleEntry(kLibraryName, SORABI_MEDIA_ENTRY, SORABI_MEDIA_BUILD_PATH, &errors)))
+            LoadModuleEntryOrWarn(kLibraryName, SORABI_MEDIA_ENTRY, SORABI_MEDIA_BUILD_PATH,
+                                  lcMedia(), "decoding", "nothing will play.")))
         return entry();
-    qCWarning(lcMedia).noquote() << "The decoding library" << kLibraryName
-                                 << "could not be loaded; nothing will play." << errors;
     static MissingBackend missing;
     return &missing;
 }

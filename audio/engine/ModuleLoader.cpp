@@ -1,5 +1,6 @@
 #include "audio/engine/ModuleLoader.h"
 
+#include <QLoggingCategory>
 #include <dlfcn.h>
 #include <filesystem>
 
@@ -30,6 +31,17 @@ void* LoadModuleEntry(const char* fileName, const char* entry, const char* build
         *errors += '\n';
     }
     return nullptr;
+}
+
+void* LoadModuleEntryOrWarn(const char* fileName, const char* entry, const char* buildPath,
+                            const QLoggingCategory& category, const char* kind,
+                            const char* without) {
+    QByteArray errors;
+    void* found = LoadModuleEntry(fileName, entry, buildPath, &errors);
+    if (!found)
+        qCWarning(category).noquote() << "The" << kind << "library" << fileName
+                                      << "could not be loaded;" << without << errors;
+    return found;
 }
 
 } // namespace sorabi::audio

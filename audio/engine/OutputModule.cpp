@@ -26,12 +26,9 @@ Module alsaModule{"libsorabi_alsa.so", SORABI_ALSA_OUTPUT_ENTRY, SORABI_ALSA_BUI
 
 std::unique_ptr<AudioOutput> FromLibrary(Module& module) {
     std::call_once(module.loaded, [&module] {
-        QByteArray errors;
         module.found = reinterpret_cast<Entry>(
-            LoadModuleEntry(module.library, module.entry, module.buildPath, &errors));
-        if (!module.found)
-            qCWarning(lcOutput).noquote() << "The sound output library" << module.library
-                                          << "could not be loaded; nothing will sound." << errors;
+            LoadModuleEntryOrWarn(module.library, module.entry, module.buildPath, lcOutput(),
+                                  "sound output", "nothing will sound."));
     });
     return std::unique_ptr<AudioOutput>(module.found ? module.found() : nullptr);
 }

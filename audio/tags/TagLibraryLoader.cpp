@@ -2,7 +2,6 @@
 #include "audio/tags/TagLibrary.h"
 
 #include <QLoggingCategory>
-#include <mutex>
 
 namespace sorabi::audio {
 
@@ -11,19 +10,12 @@ Q_LOGGING_CATEGORY(lcTags, "sorabi.tags")
 }
 
 const TagLibrary* Tags() {
-    static std::once_flag loaded;
-    static const TagLibrary* library = nullptr;
-    std::call_once(loaded, [] {
-        QByteArray errors;
-        const auto entry = reinterpret_cast<const TagLibrary* (*)()>(LoadModuleEntry(
-            "libsorabi_tags.so", SORABI_TAGS_ENTRY, SORABI_TAGS_BUILD_PATH, &errors));
-        if (entry)
-            library = entry();
-        else
-            qCWarning(lcTags).noquote()
-                << "The tag library libsorabi_tags.so could not be loaded; no tags will be read."
-                << errors;
-    });
+    static const TagLibrary* const library = [] {
+        const auto entry = reinterpret_cast<const TagLibrary* (*)()>(
+            LoadModuleEntryOrWarn("libsorabi_tags.so", SORABI_TAGS_ENTRY, SORABI_TAGS_BUILD_PATH,
+                                  lcTags(), "tag", "no tags will be read."));
+        return entry ? entry() : nullptr;
+    }();
     return library;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "services/NetLibrary.h"
+#include "services/WebAddress.h"
+
+#include <QNetworkRequest>
 
 // What the network library implements; the program reaches it only through TNetLibrary.
 namespace NetModule {
@@ -16,5 +19,9 @@ void Fetch(const QString& address, const QByteArray& agent, int timeoutMs, qint6
            QObject* context, std::function<void(const QByteArray&)> next);
 void Ping(const QString& address, int timeoutMs, QObject* context);
 bool DesktopOffline();
+
+// A GET request that goes to the server every time and keeps nothing: `agent` names us, only
+// redirects that keep the security level are followed, and no byte for `timeoutMs` ends it.
+QNetworkRequest UncachedRequest(const QUrl& url, const QByteArray& agent, int timeoutMs);
 
 } // namespace NetModule

@@ -37,14 +37,7 @@ public:
 private:
     // from < 0: the first request, which tells the length.
     void Request(qint64 from) {
-        QNetworkRequest request(m_url);
-        request.setHeader(QNetworkRequest::UserAgentHeader, m_agent);
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                             QNetworkRequest::AlwaysNetwork);
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::NoLessSafeRedirectPolicy);
-        request.setTransferTimeout(m_limits.stallMs);
+        QNetworkRequest request = UncachedRequest(m_url, m_agent, m_limits.stallMs);
         if (from >= 0)
             request.setRawHeader("Range", "bytes=" + QByteArray::number(from) + '-');
         m_ranged = from >= 0;
@@ -148,8 +141,7 @@ void StartResumableDownload(const QString& address, const QString& file, const Q
                             const TResumeLimits& limits) {
     auto* transfer = new TResumable(file, agent, limits, std::move(done), context);
     const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!IsWebAddress(url))
         transfer->FailLater();
     else
         transfer->Start(url);

@@ -10,11 +10,8 @@
 
 namespace NetModule {
 
-void Fetch(const QString& address, const QByteArray& agent, int timeoutMs, qint64 cap,
-           QObject* context, std::function<void(const QByteArray&)> next) {
-    auto* manager = new QNetworkAccessManager(context);
-    manager->setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request{QUrl(address)};
+QNetworkRequest UncachedRequest(const QUrl& url, const QByteArray& agent, int timeoutMs) {
+    QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, agent);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
@@ -22,7 +19,14 @@ void Fetch(const QString& address, const QByteArray& agent, int timeoutMs, qint6
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(timeoutMs);
-    QNetworkReply* reply = manager->get(request);
+    return request;
+}
+
+void Fetch(const QString& address, const QByteArray& agent, int timeoutMs, qint64 cap,
+           QObject* context, std::function<void(const QByteArray&)> next) {
+    auto* manager = new QNetworkAccessManager(context);
+    manager->setProxy(QNetworkProxy::NoProxy);
+    QNetworkReply* reply = manager->get(UncachedRequest(QUrl(address), agent, timeoutMs));
     auto body = std::make_shared<QByteArray>();
     auto finish = [manager, reply, body, next](bool failed) {
         reply->disconnect(manager);

@@ -107,8 +107,7 @@ void StartDownload(const QString& address, const QString& file, QObject* context
                    std::function<void(bool ok)> done, const TLimits& limits) {
     auto* transfer = new TTransfer(file, limits, std::move(done), context);
     const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!IsWebAddress(url))
         transfer->FailLater();
     else
         transfer->Start(url);
@@ -117,14 +116,13 @@ void StartDownload(const QString& address, const QString& file, QObject* context
 void StartProbe(const QString& address, QObject* context, std::function<void(bool ok)> done,
                 int timeoutMs) {
     const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
     auto* manager = new QNetworkAccessManager(context);
     auto answer = [manager, done = std::move(done)](bool ok) mutable {
         manager->deleteLater();
         if (auto call = std::exchange(done, nullptr))
             call(ok);
     };
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!IsWebAddress(url)) {
         QTimer::singleShot(0, manager, [answer]() mutable { answer(false); });
         return;
     }
