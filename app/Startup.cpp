@@ -172,8 +172,6 @@ int RunSorabi(int argc, char** argv) {
         return *status;
     }
 
-    // The sound server is reached while everything else starts; the engine takes the output.
-    sorabi::audio::StartEarlyOutput(sorabi::audio::OutputConfig::FromEnvironment());
     TFontConfigWarmUp fontConfig;
 
     // The windows move themselves and snap to each other, which needs global coordinates:
@@ -193,6 +191,10 @@ int RunSorabi(int argc, char** argv) {
     if (!noSharedMemorySetByUser)
         qunsetenv("QT_XCB_NO_MITSHM");
     qInstallMessageHandler(previousHandler);
+    // The sound server is reached while the windows are made; the engine takes the output.
+    // Not before the application object: making it mostly waits on the X server, and the
+    // sound client's libraries, loaded meanwhile, held it up by 3 ms on two cores.
+    sorabi::audio::StartEarlyOutput(sorabi::audio::OutputConfig::FromEnvironment());
     // Listening at once: a start racing this one waits here instead of finding nobody.
     THandOffServer handOff(instance);
     handOff.listen();

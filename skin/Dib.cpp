@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
+#include <algorithm>
 
 namespace dib {
 namespace {
@@ -119,7 +120,12 @@ bool decodeDirect(const QByteArray& data, qint64 at, qint64 pixels, QImage* out)
         // Bottom-up unless the height is negative.
         const uchar* src = bytes + stride * (height > 0 ? rows - 1 - y : y);
         auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, src += step)
+        // Blue, green, red (and a spare byte) read as one little-endian word: a start decodes
+        // the control sheet, and byte by byte this was most of it.
+        const int whole = step == 4 ? width : std::max(width - 1, 0); // the last ends the row
+        for (int x = 0; x < whole; ++x, src += step)
+            dst[x] = qFromLittleEndian<quint32>(src) | 0xff000000u;
+        for (int x = whole; x < width; ++x, src += step)
             dst[x] = qRgb(src[2], src[1], src[0]);
     }
     *out = std::move(image);

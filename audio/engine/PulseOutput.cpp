@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <pulse/pulseaudio.h>
-#include <thread>
 
 namespace sorabi::audio {
 namespace {
@@ -34,6 +35,8 @@ public:
         context_ =
             pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Sorabi", props);
         pa_proplist_free(props);
+        if (context_)
+            pa_context_set_state_callback(context_, &PulseOutput::OnStateChanged, this);
         if (!context_ ||
             pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
             pa_threaded_mainloop_start(loop_) < 0) {
@@ -126,19 +129,37 @@ private:
         unref(pa_stream_cork(stream_, on ? 1 : 0, nullptr, nullptr));
     }
 
-    // Polls `state` (1 done, -1 failed, 0 waiting) with the loop unlocked, bounded in time.
+    // Pulse's thread says something changed; the opening thread looks again at once.
+    void Wake() {
+        {
+            std::lock_guard guard(wakeLock_);
+            ++wakes_;
+        }
+        woken_.notify_all();
+    }
+    static void OnStateChanged(pa_context*, void* self) { static_cast<PulseOutput*>(self)->Wake(); }
+    static void OnStreamStateChanged(pa_stream*, void* self) {
+        static_cast<PulseOutput*>(self)->Wake();
+    }
+
+    // Waits until `state` (1 done, -1 failed, 0 waiting) settles, looking each time pulse's
+    // thread reports a change, with the loop unlocked, bounded in time.
     template <class F> bool WaitFor(F state) {
         const auto until =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
-        while (std::chrono::steady_clock::now() < until) {
+        std::unique_lock guard(wakeLock_);
+        for (;;) {
+            const unsigned seen = wakes_;
+            guard.unlock();
             pa_threaded_mainloop_lock(loop_);
             const int s = state();
             pa_threaded_mainloop_unlock(loop_);
             if (s != 0)
                 return s > 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            guard.lock();
+            if (!woken_.wait_until(guard, until, [&] { return wakes_ != seen; }))
+                return false;
         }
-        return false;
     }
 
     bool CreateStream(int rate) {
@@ -148,6 +169,7 @@ private:
         bool ok = stream_ != nullptr;
         if (ok) {
             pa_stream_set_write_callback(stream_, &PulseOutput::OnWrite, this);
+            pa_stream_set_state_callback(stream_, &PulseOutput::OnStreamStateChanged, this);
             pa_buffer_attr attr;
             attr.maxlength = uint32_t(-1);
             attr.tlength = uint32_t(pa_usec_to_bytes(kBufferUs, &spec));
@@ -177,6 +199,7 @@ private:
                 if (!eol && info)
                     me->volume_ = float(pa_sw_volume_to_linear(pa_cvolume_avg(&info->volume)));
                 me->infoDone_ = 1;
+                me->Wake();
             },
             this);
         infoDone_ = 0;
@@ -219,6 +242,9 @@ private:
     int bufferFrames_ = 0;
     std::atomic<float> volume_{1.0f};
     std::atomic<int> infoDone_{0};
+    std::mutex wakeLock_;
+    std::condition_variable woken_;
+    unsigned wakes_ = 0; // with wakeLock_ held
 };
 
 } // namespace
