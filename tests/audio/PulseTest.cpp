@@ -1,6 +1,7 @@
 // Through a real sound server: a private pulseaudio daemon with a null sink; what the player
 // plays is recorded from the sink's monitor with parec and measured.
 #include "audio/MyMPlayer.h"
+#include "audio/engine/AudioOutput.h"
 #include "tests/audio/AudioFixtures.h"
 #include "tests/audio/NullSinkTest.h"
 
@@ -10,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace sorabi::test;
 
@@ -76,6 +80,37 @@ TEST_F(Pulse, AlsaOutputToo) {
     const double level = Level440(PlayAndRecord(tone, 1.0f, "alsa"));
     EXPECT_NEAR(level, 20 * std::log10(0.5), 1.0);
     EXPECT_NEAR(level - Level440(PlayAndRecord(tone, 0.5f, "alsa")), 6.0, 1.0);
+}
+
+// A server that takes the connection and never answers, and an address nobody listens on: the
+// output says it cannot open (the start then shows its box) instead of waiting for ever.
+TEST(PulseOpening, GivesUpOnAServerThatNeverAnswersAndOnNoServer) {
+    QTemporaryDir dir;
+    const QByteArray silent = dir.filePath(QStringLiteral("silent")).toLocal8Bit();
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(silent.size()), sizeof(address.sun_path));
+    std::copy(silent.begin(), silent.end(), address.sun_path);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    const QByteArray saved = qgetenv("PULSE_SERVER");
+    sorabi::audio::OutputConfig config;
+    config.kind = QStringLiteral("pulse");
+    const auto silence = [](float*, int, bool) { return false; };
+    const QByteArray nobody = dir.filePath(QStringLiteral("nobody")).toLocal8Bit();
+    for (const QByteArray& path : {silent, nobody}) {
+        const QByteArray server = "unix:" + path;
+        SCOPED_TRACE(server.toStdString());
+        qputenv("PULSE_SERVER", server);
+        EXPECT_EQ(sorabi::audio::OpenOutput(config, silence), nullptr);
+    }
+    if (saved.isNull())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", saved);
+    close(listener);
 }
 
 } // namespace
