@@ -37,8 +37,13 @@ names=(before after qmmp audacious)
 for name in "${names[@]}"; do # the first start writes each program's defaults
     in_home "$name" timeout 5 "$(command_of "$name")" >/dev/null 2>&1 || true
 done
-for _ in $(seq "$runs"); do
-    for name in "${names[@]}"; do
+# Every other round runs the programs in the opposite order, so that neither build always
+# follows the same program.
+reversed=(audacious qmmp after before)
+for round in $(seq "$runs"); do
+    order=("${names[@]}")
+    if ((round % 2 == 0)); then order=("${reversed[@]}"); fi
+    for name in "${order[@]}"; do
         echo "$name $(LINGER_MS=300 in_home "$name" "$work/mapwait" "$(command_of "$name")" 2>/dev/null)"
     done
 done >"$work/rows"
