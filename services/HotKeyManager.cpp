@@ -11,6 +11,7 @@
 #include <QSocketNotifier>
 #include <X11/keysym.h>
 #include <cstdlib>
+#include <system_error>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -69,9 +70,26 @@ quint16 NumLockMask(xcb_connection_t* c, xcb_key_symbols_t* symbols) {
     return mask;
 }
 
+bool WaylandSession() {
+    return qgetenv("XDG_SESSION_TYPE") == "wayland" ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 } // namespace
 
-THotKeyManager::THotKeyManager(QObject* parent) : QObject(parent) {}
+THotKeyManager::THotKeyManager(QObject* parent) : QObject(parent) {
+    // The portal may have to be started before it answers; the start goes on meanwhile, and
+    // the answer is wanted with the first registration or the options' hot key page.
+    if (WaylandSession()) {
+        try {
+            m_portalOffered = std::async(std::launch::async, [] {
+                return TPortalShortcuts::Offered(QDBusConnection::sessionBus());
+            });
+        } catch (const std::system_error&) {
+            // No thread to spare: Method() asks itself.
+        }
+    }
+}
 
 THotKeyManager::~THotKeyManager() {
     ClearHotKeys();
@@ -84,9 +102,11 @@ bool THotKeyManager::Available() {
 THotKeyMethod THotKeyManager::Method() {
     if (!m_methodChosen) {
         m_methodChosen = true;
-        const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland" ||
-                             !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-        if (wayland && TPortalShortcuts::Offered(QDBusConnection::sessionBus()))
+        const bool offered =
+            m_portalOffered.valid()
+                ? m_portalOffered.get()
+                : WaylandSession() && TPortalShortcuts::Offered(QDBusConnection::sessionBus());
+        if (offered)
             UsePortal(QDBusConnection::sessionBus());
     }
     if (m_portal)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <future>
 #include <memory>
 
 class QDBusConnection;
@@ -31,7 +32,8 @@ public:
     QList<int> HotKeys() const;
     // Whether an X display could be reached (connects on first use).
     bool Available();
-    // How the keys are registered; chosen on first use.
+    // How the keys are registered; chosen on first use. On a Wayland session the portal is
+    // asked from the start, off this thread; this waits for its answer (up to a second).
     THotKeyMethod Method();
     // The desktop portal on `bus` takes the keys from now on.
     void UsePortal(const QDBusConnection& bus);
@@ -60,6 +62,7 @@ private:
     };
     QList<Grab> m_grabs;
     bool m_methodChosen = false;
+    std::future<bool> m_portalOffered; // asked on a Wayland session, until Method() takes it
     std::unique_ptr<TPortalShortcuts> m_portal;
     QList<int> m_portalValues;
     bool m_portalBindQueued = false;

@@ -135,4 +135,29 @@ TEST_F(PortalShortcutsBus, KeysAreBoundAsOneSetAndPressesComeBack) {
     EXPECT_EQ(pressed.count(), 1);
 }
 
+// On a Wayland session the manager asks the session bus's portal itself, as it is made; without
+// a portal there the keys stay with X.
+TEST_F(PortalShortcutsBus, AWaylandSessionAsksThePortalOnTheSessionBus) {
+    const QByteArray savedBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
+    qputenv("WAYLAND_DISPLAY", "wayland-sorabi-test");
+    {
+        THotKeyManager keys;
+        EXPECT_NE(keys.Method(), THotKeyMethod::Portal);
+    }
+    ASSERT_TRUE(StartPortal());
+    {
+        THotKeyManager keys;
+        EXPECT_EQ(keys.Method(), THotKeyMethod::Portal);
+        EXPECT_TRUE(keys.AddHotKey('D'));
+        ASSERT_TRUE(WaitUntil([&] { return Call(QStringLiteral("Bound")).endsWith("68=d;"); }))
+            << Call(QStringLiteral("Bound")).toStdString();
+    }
+    qunsetenv("WAYLAND_DISPLAY");
+    if (savedBus.isNull())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", savedBus);
+}
+
 } // namespace
