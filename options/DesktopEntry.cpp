@@ -119,9 +119,12 @@ QString UserEntryPath() {
 bool InstallForUser(const QString& executable) {
     const QString exec = ExecFor(executable);
     // Already in effect, for the user or system-wide from an installation.
-    QFile existing(QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                          QStringLiteral("applications/") + FileTypes::kDesktopId));
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == Text(exec).toUtf8())
+    const QString installed =
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                               QStringLiteral("applications/") + FileTypes::kDesktopId);
+    QFile existing(installed);
+    if (!installed.isEmpty() && existing.open(QIODevice::ReadOnly) &&
+        existing.readAll() == Text(exec).toUtf8())
         return true;
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const bool ok = WriteAll(dataHome, exec);

@@ -105,6 +105,9 @@ TEST_F(StartupProcessTest, FirstStartShowsTheInitialisationFirstThenTheMainWindo
                                   QStringLiteral("Width")));
     EXPECT_TRUE(store.ValueExists(TRegRoot::HKEY_CURRENT_USER, RegKeys::User,
                                   QStringLiteral("ControlShowMode")));
+    // Installing the desktop entry looked for one already there without a warning.
+    const QByteArray errors = player->readAllStandardError();
+    EXPECT_FALSE(errors.contains("No file name specified")) << errors.toStdString();
 }
 
 TEST_F(StartupProcessTest, SecondStartHandsItsArgumentOverIntactAndEnds) {
