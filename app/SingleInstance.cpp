@@ -1,6 +1,5 @@
 #include "app/SingleInstance.h"
 
-#include "app/LocalSocket.h"
 #include "app/StartQueue.h"
 
 #include <QDir>
@@ -168,32 +167,30 @@ THandOffServer::THandOffServer(QString instanceName, QObject* parent)
     : QObject(parent), m_name(std::move(instanceName)) {}
 
 THandOffServer::~THandOffServer() {
-    if (m_listener < 0)
-        return;
-    ::close(m_listener);
-    ::unlink(QFile::encodeName(m_path).constData());
+    delete m_listening; // before the descriptor it watches closes
+    if (m_listener.valid())
+        ::unlink(QFile::encodeName(m_path).constData());
 }
 
 bool THandOffServer::listen() {
-    if (m_listener >= 0)
+    if (m_listener.valid())
         return true;
     const QString path = HandOff::socketPath(m_name);
     if (path.isEmpty())
         return false;
     // We hold the instance lock, so a socket file left here is a crashed run's.
-    LocalSocket::TFd listener = LocalSocket::Listen(path);
-    if (!listener.valid())
+    m_listener = LocalSocket::Listen(path);
+    if (!m_listener.valid())
         return false;
     m_path = path;
-    m_listener = listener.release();
-    m_listening = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
+    m_listening = new QSocketNotifier(m_listener.get(), QSocketNotifier::Read, this);
     connect(m_listening, &QSocketNotifier::activated, this, &THandOffServer::acceptAll);
     return true;
 }
 
 void THandOffServer::acceptAll() {
     for (;;) {
-        LocalSocket::TFd fd = LocalSocket::Accept(m_listener);
+        LocalSocket::TFd fd = LocalSocket::Accept(m_listener.get());
         if (!fd.valid())
             return;
         auto* socket = new THandOffConnection(std::move(fd), this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/HandOffMessage.h"
+#include "app/LocalSocket.h"
 
 #include <QList>
 #include <QObject>
@@ -91,7 +92,7 @@ private:
 
     QString m_name;
     QString m_path;
-    int m_listener = -1;
+    LocalSocket::TFd m_listener;
     QSocketNotifier* m_listening = nullptr;
     bool m_released = false;
     QList<Pending> m_pending;

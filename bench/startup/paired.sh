@@ -39,7 +39,8 @@ for name in "${names[@]}"; do # the first start writes each program's defaults
 done
 # Every other round runs the programs in the opposite order, so that neither build always
 # follows the same program.
-reversed=(audacious qmmp after before)
+reversed=()
+for ((i = ${#names[@]} - 1; i >= 0; i--)); do reversed+=("${names[i]}"); done
 for round in $(seq "$runs"); do
     order=("${names[@]}")
     if ((round % 2 == 0)); then order=("${reversed[@]}"); fi
